@@ -1,0 +1,21 @@
+// CVector4: four values, for homogeneous coordinates and shader parameters.
+#pragma once
+
+namespace Orna {
+
+template <class T>
+class CVector4
+{
+public:
+    CVector4(T X = 0, T Y = 0, T Z = 0, T W = 0) : x(X), y(Y), z(Z), w(W) {}
+
+    bool operator==(const CVector4& v) const { return x == v.x && y == v.y && z == v.z && w == v.w; }
+    bool operator!=(const CVector4& v) const { return !(*this == v); }
+
+    T x;
+    T y;
+    T z;
+    T w;
+};
+
+} // namespace Orna

@@ -1,0 +1,41 @@
+# Sourced by the project's commands: the Debian packages Orna needs, installed when they are missing.
+
+ORNA_PACKAGES="cmake make g++ pkg-config
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libfreetype-dev libtinyxml-dev libdevil-dev
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxrandr-dev libxtst-dev
+    xvfb xauth x11-apps fonts-dejavu-core"
+
+orna_install_packages()
+{
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "Orna's commands install their dependencies on Debian; on this system install the equivalents of:" >&2
+        echo "  $(echo $ORNA_PACKAGES)" >&2
+        return 0
+    fi
+    missing=""
+    for package in $ORNA_PACKAGES; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $package"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Orna needs these Debian packages, which are missing:$missing" >&2
+        echo "Install them as root, for example: sudo apt-get install$missing" >&2
+        exit 1
+    fi
+    echo "Installing the missing Debian packages:$missing"
+    apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+# orna_build DIR [CMAKE OPTIONS...]: configures and builds the project in DIR.
+orna_build()
+{
+    directory=$1
+    shift
+    cmake -S . -B "$directory" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$directory" --parallel "$(nproc)"
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Allocations made in a file that includes the tracking header.
+void AllocateAndReleaseBoth();
+void LeakOneInteger();
+void DeleteArrayAsSingle();
