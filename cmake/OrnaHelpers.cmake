@@ -33,9 +33,14 @@ set(ORNA_WITH_XVFB ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh)
 # Leaks inside the system's GL and X libraries are theirs, not ours.
 set(ORNA_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
-# orna_add_test(name SOURCES ... LIBRARIES ... [DISPLAY] [WORKING_DIRECTORY dir])
+# orna_add_test(name SOURCES ... LIBRARIES ... [DISPLAY] [STANDINS] [LIBRARY_PATH dir] [WORKING_DIRECTORY dir]
+#               [TIMEOUT seconds])
+#   DISPLAY       runs the program on a virtual display when none is set;
+#   STANDINS      puts the stand-in libraries (tests/support/standins) first on the library path, so the root
+#                 loads them in place of the real platform services and plug-in;
+#   LIBRARY_PATH  puts another folder first on the library path.
 function(orna_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY" "WORKING_DIRECTORY;TIMEOUT" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;STANDINS" "WORKING_DIRECTORY;TIMEOUT;LIBRARY_PATH" "SOURCES;LIBRARIES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
     if(NOT ARG_WORKING_DIRECTORY)
@@ -51,6 +56,14 @@ function(orna_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "LSAN_OPTIONS=suppressions=${ORNA_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1")
+    set(environment "LSAN_OPTIONS=suppressions=${ORNA_LSAN_SUPPRESSIONS}:print_suppressions=0"
+                    "UBSAN_OPTIONS=print_stacktrace=1")
+    if(ARG_STANDINS)
+        set(ARG_LIBRARY_PATH ${ORNA_STANDINS_DIR})
+        add_dependencies(${name} OrnaStandIns)
+    endif()
+    if(ARG_LIBRARY_PATH)
+        list(APPEND environment "LD_LIBRARY_PATH=${ARG_LIBRARY_PATH}")
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

@@ -82,7 +82,7 @@ CLoggerFile::CLoggerFile(const std::string& fileName) : m_File(NativePath(fileNa
         ORNA_THROW(CLoadingFailed(fileName, "Impossible to write in file", "CLoggerFile::CLoggerFile"));
 
     m_File << std::string(55, '=') << "\n";
-    m_File << " Orna::Engine v" << ORNA_VERSION_NUMBERS << " - Event log - " << CurrentDate() << " " << CurrentTime()
+    m_File << " Orna::Engine v" << VersionNumbers() << " - Event log - " << CurrentDate() << " " << CurrentTime()
            << "\n";
     m_File << std::string(55, '=') << "\n\n";
 }

@@ -38,7 +38,7 @@ CMemoryManager::CMemoryManager() : m_File("memoryleaks.log", std::ios::out | std
         throw CLoadingFailed("memoryleaks.log", "Impossible to write in file", "CMemoryManager::CMemoryManager");
 
     m_File << std::string(45, '=') << "\n";
-    m_File << " Orna::Engine v" << ORNA_VERSION_NUMBERS << " - Memory leak tracker - \n";
+    m_File << " Orna::Engine v" << VersionNumbers() << " - Memory leak tracker - \n";
     m_File << std::string(45, '=') << "\n\n";
     ms_Alive = true;
 }

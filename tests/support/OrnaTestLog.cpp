@@ -4,10 +4,15 @@ namespace Orna::Tests {
 
 namespace {
 
+// Writes into the capture's entries while both exist; the root may delete it first when it shuts down.
 class CMemoryLogger : public ILogger
 {
 public:
-    explicit CMemoryLogger(std::vector<std::string>& entries) : m_Entries(entries) {}
+    explicit CMemoryLogger(std::vector<std::string>& entries, CMemoryLogger*& self) : m_Entries(entries), m_Self(self)
+    {
+        m_Self = this;
+    }
+    ~CMemoryLogger() override { m_Self = nullptr; }
 
 private:
     void Write(const std::string& message) override
@@ -19,18 +24,25 @@ private:
     }
 
     std::vector<std::string>& m_Entries;
+    CMemoryLogger*& m_Self;
 };
 
 } // namespace
 
-CLogCapture::CLogCapture()
+struct CLogCapture::TState
 {
-    ILogger::SetLogger(new CMemoryLogger(m_Entries));
+    CMemoryLogger* Logger = nullptr;
+};
+
+CLogCapture::CLogCapture() : m_State(new TState)
+{
+    ILogger::SetLogger(new CMemoryLogger(m_Entries, m_State->Logger));
 }
 
 CLogCapture::~CLogCapture()
 {
-    ILogger::SetLogger(nullptr);
+    if (m_State->Logger)
+        ILogger::SetLogger(nullptr);
 }
 
 const std::vector<std::string>& CLogCapture::Entries() const

@@ -1,8 +1,10 @@
-// CLogCapture: installs a logger that keeps every entry in memory for the duration of a test.
+// CLogCapture: installs a logger that keeps every entry in memory for the duration of a test. When something
+// else removes that logger first (the root's shutdown does), the capture keeps what it had.
 #pragma once
 
 #include <Orna/OrnaLogger.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ class CLogCapture
 public:
     // Installs the capturing logger (replacing and deleting any installed one).
     CLogCapture();
-    // Removes it, leaving no logger installed.
+    // Removes it, if it is still installed, leaving no logger installed.
     ~CLogCapture();
 
     // The entries written so far, each without its final line break.
@@ -21,7 +23,10 @@ public:
     void Clear();
 
 private:
+    struct TState;
+
     std::vector<std::string> m_Entries;
+    std::unique_ptr<TState> m_State;
 };
 
 } // namespace Orna::Tests

@@ -7,6 +7,6 @@ int main()
 {
     Orna::CFile file("Textures/wall.bmp");
     Orna::CRectangle area(10, 10, 620, 460);
-    std::cout << "Orna " << Orna::ORNA_VERSION_NUMBERS << ": " << file.Filename() << " in " << area << "\n";
+    std::cout << "Orna " << Orna::VersionNumbers() << ": " << file.Filename() << " in " << area << "\n";
     return file.Extension() == "bmp" ? 0 : 1;
 }

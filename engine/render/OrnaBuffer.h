@@ -1,0 +1,74 @@
+// Hardware buffers: IBufferBase, the render system's buffer of a fixed number of elements, and CBuffer<T>,
+// the engine's typed, shared handle on one.
+//
+// Render systems create buffers (IRenderSystem::CreateVertexBuffer / CreateIndexBuffer) with undefined contents;
+// the engine fills them between Lock and Unlock and binds them for drawing. The last CBuffer handle to let go
+// deletes the buffer. Buffers must not outlive the render system that made them.
+#pragma once
+
+#include <Orna/OrnaRaise.h>
+#include <Orna/OrnaSmartPtr.h>
+
+#include <algorithm>
+
+namespace Orna {
+
+// Lock flags; 0 means read and write.
+enum TLockFlags
+{
+    LOCK_READONLY = 1,
+    LOCK_WRITEONLY = 2 // takes precedence when both are set
+};
+
+class IBufferBase
+{
+public:
+    virtual ~IBufferBase() = default;
+
+    // The bytes of the buffer, `offset` bytes in; `size` 0 means the rest. Valid until Unlock.
+    virtual void* Lock(unsigned long offset, unsigned long size, unsigned long flags) = 0;
+    virtual void Unlock() = 0;
+
+    unsigned long GetCount() const { return m_Count; }
+
+protected:
+    explicit IBufferBase(unsigned long count) : m_Count(count) {}
+    IBufferBase(const IBufferBase&) = default;
+    IBufferBase& operator=(const IBufferBase&) = default;
+
+    unsigned long m_Count;
+};
+
+template <class T>
+class CBuffer
+{
+public:
+    CBuffer() = default;
+    // Adopts a new buffer.
+    CBuffer(IBufferBase* buffer) : m_Buffer(buffer) {}
+
+    // Copies `count` elements (at most GetCount()) into the buffer from its start, with one lock.
+    void Fill(const T* pData, unsigned long count)
+    {
+        ORNA_ASSERT(pData != NULL);
+        T* destination = Lock(0, 0, 0);
+        std::copy(pData, pData + count, destination);
+        Unlock();
+    }
+
+    T* Lock(unsigned long offset = 0, unsigned long size = 0, unsigned long flags = 0)
+    {
+        return static_cast<T*>(m_Buffer->Lock(offset, size, flags));
+    }
+
+    void Unlock() { m_Buffer->Unlock(); }
+
+    // The raw buffer, for IRenderSystem::SetVB and SetIB; null for an empty handle.
+    IBufferBase* GetBuffer() const { return m_Buffer; }
+    unsigned long GetCount() const { return m_Buffer->GetCount(); }
+
+private:
+    CSmartPtr<IBufferBase> m_Buffer;
+};
+
+} // namespace Orna

@@ -1,0 +1,78 @@
+// A platform services library for tests, under the real library's file name: its timer shows the time the test
+// sets, its configuration dialog answers what the test decides, and its error dialog writes to standard error.
+#include <Orna/OrnaPlatformServices.h>
+
+#include <iostream>
+
+using namespace Orna;
+
+namespace {
+
+unsigned long g_Time = 0;
+bool (*g_ShowDialog)() = nullptr;
+
+class CStandInTimer : public CTimer
+{
+public:
+    unsigned long GetTime() override { return g_Time; }
+};
+
+class CStandInConfigDialog : public IConfigDialog
+{
+public:
+    bool Show() override { return g_ShowDialog ? g_ShowDialog() : false; }
+};
+
+class CStandInErrorDialog : public IErrorDialog
+{
+public:
+    void Show(const std::string& message) override { std::cerr << "ERROR DIALOG: " << message << std::endl; }
+};
+
+} // namespace
+
+extern "C" {
+
+void createTimer(CTimer** result)
+{
+    *result = new CStandInTimer;
+}
+
+void createPlatformConfigDialog(IConfigDialog** result)
+{
+    *result = new CStandInConfigDialog;
+}
+
+void createPlatformErrorDialog(IErrorDialog** result)
+{
+    *result = new CStandInErrorDialog;
+}
+
+#ifndef ORNA_STANDIN_WITHOUT_DESTROY_TIMER
+void destroyTimer(CTimer* timer)
+{
+    delete timer;
+}
+#endif
+
+void destroyPlatformConfigDialog(IConfigDialog* dialog)
+{
+    delete dialog;
+}
+
+void destroyPlatformErrorDialog(IErrorDialog* dialog)
+{
+    delete dialog;
+}
+
+void OrnaStandInSetTime(unsigned long time)
+{
+    g_Time = time;
+}
+
+void OrnaStandInSetConfigDialog(bool (*show)())
+{
+    g_ShowDialog = show;
+}
+
+} // extern "C"
