@@ -94,7 +94,7 @@ private:
 };
 
 // Keeps a parameter out of template argument deduction, so that an object of a derived class can be bound to a
-// member function of its base, and a fixed argument converts to the function's parameter type.
+// member function of its base.
 template <class T>
 struct TNonDeduced
 {
@@ -116,7 +116,7 @@ CFunctor Bind(TResult (TClass::*Method)(TParams...) const, const typename TNonDe
 
 // A command without parameters calling Function with a copy of Argument, taken now.
 template <class TResult, class TParam>
-CFunctor Bind(TResult (*Function)(TParam), const typename TNonDeduced<std::decay_t<TParam>>::Type& Argument)
+CFunctor Bind(TResult (*Function)(TParam), const std::decay_t<TParam>& Argument)
 {
     return CFunctor(new CBoundFunction<decltype(Function), std::decay_t<TParam>>(Function, Argument));
 }

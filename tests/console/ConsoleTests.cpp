@@ -90,14 +90,9 @@ std::string FailWithInt(int code)
     throw code;
 }
 
-int Negate(int value)
-{
-    return -value;
-}
-
 struct CNumberCommand
 {
-    int Negated(int value) const { return Negate(value); }
+    int Negated(int value) const { return -value; }
 };
 
 const std::string INVALID_PARAMETERS = "Error(Invalid number (or type) of parameters !)";

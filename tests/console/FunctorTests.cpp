@@ -128,8 +128,10 @@ TEST(Bind, ParameterTextMustHoldExactlyTheParameters)
         std::string Params;
         std::string Expected;
     } cases[] = {
-        {Bind(&CCalculator::Subtract, calculator), " 2", "Tentative d'extraire un \"int\" \xE0 partir d'une cha\xEEne vide"},
-        {Bind(&CCalculator::Subtract, calculator), "", "Tentative d'extraire un \"int\" \xE0 partir d'une cha\xEEne vide"},
+        {Bind(&CCalculator::Subtract, calculator), " 2",
+         "Tentative d'extraire un \"int\" \xE0 partir d'une cha\xEEne vide"},
+        {Bind(&CCalculator::Subtract, calculator), "",
+         "Tentative d'extraire un \"int\" \xE0 partir d'une cha\xEEne vide"},
         {Bind(&CCalculator::Subtract, calculator), " 2 x", "Impossible de convertir de \"string\" en \"int\""},
         {Bind(&CCalculator::Scale, calculator), " one", "Impossible de convertir de \"string\" en \"float\""},
         {Bind(&CCalculator::Subtract, calculator), " 2 3 ", "Cha\xEEne trop longue, \" \" n'a pas \xE9t\xE9 extrait"},
