@@ -1,3 +1,4 @@
+#include <Orna/OrnaConsole.h>
 #include <Orna/OrnaDynLib.h>
 #include <Orna/OrnaDynLibManager.h>
 #include <Orna/OrnaException.h>
@@ -88,6 +89,7 @@ void CRoot::Construct()
     CDynLibManager::Create();
     CPlatformManager::Create();
     m_pTimer = CPlatformManager::Instance().CreateTimer();
+    CConsole::Create();
     RegisterLoaders();
 
     m_pActiveRenderSystem = nullptr;
@@ -102,6 +104,7 @@ void CRoot::RegisterLoaders()
 
 void CRoot::TakeDown()
 {
+    CConsole::Destroy();
     if (m_pTimer)
     {
         CPlatformManager::Instance().DestroyTimer(m_pTimer);
