@@ -1,0 +1,472 @@
+#include "OrnaOGLRenderSystem.h"
+#include "OrnaOGLBuffer.h"
+#include "OrnaOGLDeclaration.h"
+#include "OrnaOGLException.h"
+#include "OrnaWin32Window.h"
+
+#include <Orna/OrnaLogger.h>
+#include <Orna/OrnaRaise.h>
+#include <Orna/OrnaRenderSystemCapabilities.h>
+#include <Orna/OrnaStringConverter.h>
+
+#include <X11Window.h>
+
+#include <iostream>
+#include <memory>
+
+namespace Orna {
+
+PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
+PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
+PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
+PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB = nullptr;
+PFNGLGETBUFFERSUBDATAARBPROC glGetBufferSubDataARB = nullptr;
+PFNGLMAPBUFFERARBPROC glMapBufferARB = nullptr;
+PFNGLUNMAPBUFFERARBPROC glUnmapBufferARB = nullptr;
+PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
+PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
+PFNGLCOMPRESSEDTEXIMAGE2DARBPROC glCompressedTexImage2DARB = nullptr;
+PFNGLCOMPRESSEDTEXSUBIMAGE2DARBPROC glCompressedTexSubImage2DARB = nullptr;
+
+namespace {
+
+const char* const INITIALISE = "COGLRenderSystem::Initialise";
+
+// Translation tables, indexed by the interface's enumerations.
+const GLenum MATRIX_MODES[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE, GL_TEXTURE, GL_TEXTURE, GL_TEXTURE};
+const GLenum MATRIX_QUERIES[] = {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX, GL_TEXTURE_MATRIX,
+                                 GL_TEXTURE_MATRIX,   GL_TEXTURE_MATRIX,    GL_TEXTURE_MATRIX};
+const GLenum BLEND_FACTORS[] = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                                GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
+                                GL_ONE,       GL_ZERO};
+const GLint COMBINE_FUNCTIONS[] = {GL_REPLACE, GL_ADD, GL_MODULATE, GL_REPLACE, GL_ADD, GL_MODULATE};
+const GLint COMBINE_SOURCES[] = {GL_PRIMARY_COLOR_ARB, GL_TEXTURE, GL_PREVIOUS_ARB, GL_CONSTANT_ARB};
+const GLenum PRIMITIVE_MODES[] = {GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN, GL_LINES, GL_LINE_STRIP, GL_POINTS};
+
+struct TArrayType
+{
+    GLint Components;
+    GLenum Type;
+};
+
+// Indexed by TElementType.
+const TArrayType ARRAY_TYPES[] = {{1, GL_FLOAT}, {2, GL_FLOAT}, {3, GL_FLOAT}, {4, GL_FLOAT}, {4, GL_UNSIGNED_BYTE}};
+
+const std::string& OptionValue(const std::map<std::string, _ConfigOption>& options, const std::string& name)
+{
+    auto option = options.find(name);
+    if (option == options.end())
+        ORNA_THROW(COGLException("Can't find \"" + name + "\" option", INITIALISE));
+    return option->second.Value;
+}
+
+GLuint CreateBufferObject(unsigned long count, unsigned long stride)
+{
+    GLuint id = 0;
+    glGenBuffersARB(1, &id);
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, id);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(count * stride), nullptr, GL_STATIC_DRAW_ARB);
+    return id;
+}
+
+GLuint BufferId(const IBufferBase* buffer)
+{
+    return static_cast<const COGLBuffer*>(buffer)->GetBufferId();
+}
+
+// Makes the unit of a texture matrix active; the other matrices belong to no unit.
+void SelectMatrixUnit(TMatrixType type)
+{
+    if (type >= MAT_TEXTURE_0)
+        glActiveTextureARB(GL_TEXTURE0_ARB + (type - MAT_TEXTURE_0));
+}
+
+void SelectMatrix(TMatrixType type)
+{
+    SelectMatrixUnit(type);
+    glMatrixMode(MATRIX_MODES[type]);
+}
+
+// The array of one declaration element, `pointer` bytes into the bound buffer.
+void PointArray(const COGLDeclaration::TElement& element, GLsizei stride, const GLvoid* pointer)
+{
+    const TArrayType& array = ARRAY_TYPES[element.DataType];
+    switch (element.Usage)
+    {
+    case ELT_USAGE_POSITION:
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(array.Components, array.Type, stride, pointer);
+        break;
+    case ELT_USAGE_NORMAL:
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(array.Type, stride, pointer);
+        break;
+    case ELT_USAGE_DIFFUSE:
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(array.Components, array.Type, stride, pointer);
+        break;
+    case ELT_USAGE_TEXCOORD0:
+    case ELT_USAGE_TEXCOORD1:
+    case ELT_USAGE_TEXCOORD2:
+    case ELT_USAGE_TEXCOORD3:
+        glActiveTextureARB(GL_TEXTURE0_ARB);
+        glEnable(GL_TEXTURE_2D);
+        glClientActiveTextureARB(GL_TEXTURE0_ARB);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(array.Components, array.Type, stride, pointer);
+        break;
+    }
+}
+
+const char* GLText(GLenum name)
+{
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+} // namespace
+
+COGLRenderSystem::COGLRenderSystem() : m_pDeclaration(nullptr), m_IndexStride(0), m_GLInitialised(false) {}
+
+COGLRenderSystem::~COGLRenderSystem()
+{
+    IRenderSystem::Shutdown();
+}
+
+const std::string& COGLRenderSystem::GetName() const
+{
+    static const std::string name = "OpenGL";
+    return name;
+}
+
+IRenderWindow* COGLRenderSystem::Initialise(bool, const std::string& windowTitle)
+{
+    ILogger::Log("--> Starting Win32GL Subsystem");
+
+    const std::string& videoMode = OptionValue(m_ConfigOptions, "Video Mode");
+    const std::string::size_type x = videoMode.find('x');
+    if (x == std::string::npos)
+        ORNA_THROW(COGLException("Invalid Video Mode provided", INITIALISE));
+    const unsigned int width = CStringConverter::ParseUnsignedInt(videoMode.substr(0, x));
+    const unsigned int height = CStringConverter::ParseUnsignedInt(videoMode.substr(x + 1));
+
+    const unsigned int depth = CStringConverter::ParseUnsignedInt(OptionValue(m_ConfigOptions, "Color Depth"));
+    if (depth == 0)
+        ORNA_THROW(COGLException("Invalid Color Depth provided", INITIALISE));
+
+    const bool fullScreen = CStringConverter::ParseBool(OptionValue(m_ConfigOptions, "Fullscreen"));
+    return CreateRenderWindow(windowTitle, width, height, depth, fullScreen);
+}
+
+IRenderWindow* COGLRenderSystem::CreateRenderWindow(const std::string& title, unsigned int width, unsigned int height,
+                                                    unsigned int colourDepth, bool fullScreen)
+{
+    ILogger::Log("--> Create Win32 render window");
+    // A window that fails half-way is taken down again rather than left on screen with no owner.
+    std::unique_ptr<CWin32Window> window(new CWin32Window);
+    window->Create(title, width, height, colourDepth, fullScreen);
+    AttachRenderTarget(*window, true);
+    IRenderWindow* created = window.release();
+    if (!m_GLInitialised)
+        InitialiseGL();
+    return created;
+}
+
+void COGLRenderSystem::Reinitialise()
+{
+    Shutdown();
+    Initialise(true, "ORNA Render Window");
+}
+
+void COGLRenderSystem::Shutdown()
+{
+    IRenderSystem::Shutdown();
+    m_pDeclaration = nullptr;
+    m_GLInitialised = false;
+}
+
+void COGLRenderSystem::InitialiseGL()
+{
+    ILogger::Log("--> Initialise OpenGL");
+    m_Extensions = GLText(GL_EXTENSIONS);
+    LoadExtensions();
+
+    GLint textureUnits = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &textureUnits);
+    DetectCapabilities(m_Extensions, static_cast<unsigned short>(textureUnits), *m_pCapabilities);
+    m_pCapabilities->Log();
+
+    SetClearColor(CColor(0xFF000000));
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_DEPTH_TEST);
+    m_GLInitialised = true;
+}
+
+void COGLRenderSystem::LoadExtensions()
+{
+    LoadExtension(glBindBufferARB, "glBindBufferARB");
+    LoadExtension(glDeleteBuffersARB, "glDeleteBuffersARB");
+    LoadExtension(glGenBuffersARB, "glGenBuffersARB");
+    LoadExtension(glBufferDataARB, "glBufferDataARB");
+    LoadExtension(glBufferSubDataARB, "glBufferSubDataARB");
+    LoadExtension(glGetBufferSubDataARB, "glGetBufferSubDataARB");
+    LoadExtension(glMapBufferARB, "glMapBufferARB");
+    LoadExtension(glUnmapBufferARB, "glUnmapBufferARB");
+    LoadExtension(glActiveTextureARB, "glActiveTextureARB");
+    LoadExtension(glClientActiveTextureARB, "glClientActiveTextureARB");
+    LoadExtension(glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
+    LoadExtension(glCompressedTexSubImage2DARB, "glCompressedTexSubImage2DARB");
+}
+
+template <class TFunction>
+void COGLRenderSystem::LoadExtension(TFunction& function, const char* name)
+{
+    function = reinterpret_cast<TFunction>(X11::CX11Window::GetProcAddress(name));
+    if (!function)
+        ORNA_THROW(COGLException("wglGetProcAddress", "LoadExtension"));
+}
+
+void COGLRenderSystem::DetectCapabilities(const std::string& extensions, unsigned short textureUnits,
+                                          CRenderSystemCapabilities& capabilities)
+{
+    auto advertised = [&extensions](const char* name) { return extensions.find(name) != std::string::npos; };
+
+    if (advertised("GL_SGIS_generate_mipmap"))
+        capabilities.SetCapability(CAP_HW_MIPMAPPING);
+    if (advertised("GL_ARB_texture_compression") && advertised("GL_EXT_texture_compression_s3tc"))
+        capabilities.SetCapability(CAP_DXT_COMPRESSION);
+    if (advertised("GL_ARB_texture_non_power_of_two"))
+        capabilities.SetCapability(CAP_TEX_NON_POWER_2);
+    capabilities.SetNumTextureUnits(advertised("GL_ARB_multitexture") ? textureUnits : 1);
+
+    if (advertised("GL_ARB_vertex_program"))
+    {
+        capabilities.SetCapability(CAP_VERTEX_SHADER);
+        capabilities.SetMaxVertexProgramVersion("arbvp1");
+        if (advertised("GL_NV_vertex_program2_option"))
+            capabilities.SetMaxVertexProgramVersion("vp30");
+        if (advertised("GL_NV_vertex_program3"))
+            capabilities.SetMaxVertexProgramVersion("vp40");
+    }
+    if (advertised("GL_NV_register_combiners2") && advertised("GL_NV_texture_shader"))
+    {
+        capabilities.SetCapability(CAP_PIXEL_SHADER);
+        capabilities.SetMaxFragmentProgramVersion("fp20");
+    }
+    if (advertised("GL_ATI_fragment_shader"))
+        ILogger::Log("ATI fragment shader not supported by Orna Engine (Cg Compiler)");
+    if (advertised("GL_ARB_fragment_program"))
+    {
+        capabilities.SetCapability(CAP_PIXEL_SHADER);
+        capabilities.SetMaxFragmentProgramVersion("arbfp1");
+        if (advertised("GL_NV_fragment_program_option"))
+            capabilities.SetMaxFragmentProgramVersion("fp30");
+        if (advertised("GL_NV_fragment_program2"))
+            capabilities.SetMaxFragmentProgramVersion("fp40");
+    }
+}
+
+void COGLRenderSystem::BeginScene()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void COGLRenderSystem::EndScene() {}
+
+void COGLRenderSystem::PrintInfos()
+{
+    std::cout << "OpenGL informations :\n"
+              << GLText(GL_VENDOR) << "\n"
+              << GLText(GL_RENDERER) << "\n"
+              << GLText(GL_VERSION) << "\n";
+}
+
+IBufferBase* COGLRenderSystem::CreateVB(unsigned long count, unsigned long stride, unsigned long)
+{
+    return new COGLVertexBuffer(count, CreateBufferObject(count, stride));
+}
+
+IBufferBase* COGLRenderSystem::CreateIB(unsigned long count, unsigned long stride, unsigned long)
+{
+    return new COGLIndexBuffer(count, CreateBufferObject(count, stride));
+}
+
+IDeclaration* COGLRenderSystem::CreateDeclaration(const TDeclarationElement* elements, unsigned long count)
+{
+    return new COGLDeclaration(elements, count);
+}
+
+void COGLRenderSystem::SetVB(unsigned int stream, const IBufferBase* buffer, unsigned long stride,
+                             unsigned long minVertex, unsigned long)
+{
+    glBindBufferARB(GL_ARRAY_BUFFER_ARB, BufferId(buffer));
+    if (!m_pDeclaration)
+        return;
+    for (const COGLDeclaration::TElement& element : m_pDeclaration->GetStream(stream))
+    {
+        if (ElementSize(element.DataType) == 0)
+            continue;
+        const GLvoid* pointer = reinterpret_cast<const GLvoid*>(element.Offset + stride * minVertex);
+        PointArray(element, static_cast<GLsizei>(stride), pointer);
+    }
+}
+
+void COGLRenderSystem::SetIB(const IBufferBase* buffer, unsigned long stride)
+{
+    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, BufferId(buffer));
+    m_IndexStride = stride;
+}
+
+void COGLRenderSystem::SetDeclaration(const IDeclaration* declaration)
+{
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    // A texture-coordinate array left on would be read through the previous buffer's pointer.
+    glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (GLenum unit = 0; unit < 4; ++unit)
+    {
+        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+        glDisable(GL_TEXTURE_2D);
+    }
+    m_pDeclaration = static_cast<const COGLDeclaration*>(declaration);
+}
+
+void COGLRenderSystem::DrawPrimitives(TPrimitiveType type, unsigned long firstVertex, unsigned long count)
+{
+    if (type < PT_TRIANGLELIST || type > PT_POINTLIST)
+        return;
+    glDrawArrays(PRIMITIVE_MODES[type], static_cast<GLint>(firstVertex),
+                 static_cast<GLsizei>(VertexCount(type, count)));
+}
+
+void COGLRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count)
+{
+    if (type < PT_TRIANGLELIST || type > PT_POINTLIST)
+        return;
+    const GLenum indexType = m_IndexStride == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    glDrawElements(PRIMITIVE_MODES[type], static_cast<GLsizei>(VertexCount(type, count)), indexType,
+                   reinterpret_cast<const GLvoid*>(firstIndex * m_IndexStride));
+}
+
+void COGLRenderSystem::PushMatrix(TMatrixType type)
+{
+    SelectMatrix(type);
+    glPushMatrix();
+}
+
+void COGLRenderSystem::PopMatrix(TMatrixType type)
+{
+    SelectMatrix(type);
+    glPopMatrix();
+}
+
+void COGLRenderSystem::LoadMatrix(TMatrixType type, const CMatrix4& matrix)
+{
+    SelectMatrix(type);
+    glLoadMatrixf(matrix.Data());
+}
+
+void COGLRenderSystem::MultMatrix(TMatrixType type, const CMatrix4& matrix)
+{
+    SelectMatrix(type);
+    glMultMatrixf(matrix.Data());
+}
+
+void COGLRenderSystem::GetMatrix(TMatrixType type, CMatrix4& matrix) const
+{
+    SelectMatrixUnit(type);
+    glGetFloatv(MATRIX_QUERIES[type], matrix.Data());
+}
+
+unsigned long COGLRenderSystem::ConvertColor(const CColor& color) const
+{
+    return static_cast<unsigned long>(color.GetAlpha()) << 24 | static_cast<unsigned long>(color.GetBlue()) << 16 |
+           static_cast<unsigned long>(color.GetGreen()) << 8 | color.GetRed();
+}
+
+ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>&, TPixelFormat, unsigned long)
+{
+    ORNA_THROW(COGLException("not available", "COGLRenderSystem::CreateTexture"));
+}
+
+void COGLRenderSystem::SetTexture(unsigned int, const ITextureBase*)
+{
+    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetTexture"));
+}
+
+void COGLRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)
+{
+    glBlendFunc(BLEND_FACTORS[src], BLEND_FACTORS[dest]);
+}
+
+void COGLRenderSystem::SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
+                                        const CColor& constant)
+{
+    glEnable(GL_TEXTURE_2D);
+    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    if (op < TXO_ALPHA_FIRSTARG)
+    {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, COMBINE_FUNCTIONS[op]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, COMBINE_SOURCES[firstArg]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, COMBINE_SOURCES[secondArg]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+    }
+    else
+    {
+        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, COMBINE_FUNCTIONS[op]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, COMBINE_SOURCES[firstArg]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, COMBINE_SOURCES[secondArg]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA);
+        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA_ARB, GL_SRC_ALPHA);
+    }
+    if (firstArg == TXA_CONSTANT || secondArg == TXA_CONSTANT)
+    {
+        float rgba[4];
+        constant.ToFloat(rgba);
+        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba);
+    }
+}
+
+void COGLRenderSystem::Enable(TRenderParameter param, bool value)
+{
+    if (param == RENDER_ZWRITE)
+        glDepthMask(value ? GL_TRUE : GL_FALSE);
+    else if (param == RENDER_ALPHABLEND)
+        value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+}
+
+IShaderBase* COGLRenderSystem::CreateShader(CGprogram, TShaderType)
+{
+    ORNA_THROW(COGLException("not available", "COGLRenderSystem::CreateShader"));
+}
+
+void COGLRenderSystem::SetVertexShader(const IShaderBase*)
+{
+    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetVertexShader"));
+}
+
+void COGLRenderSystem::SetPixelShader(const IShaderBase*)
+{
+    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetPixelShader"));
+}
+
+void COGLRenderSystem::SetClearColor(const CColor& color)
+{
+    m_ClearColor = color;
+    float rgba[4];
+    color.ToFloat(rgba);
+    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+} // namespace Orna
