@@ -1,0 +1,149 @@
+// Tests on a real display: the real root with the real OpenGL plug-in, frames read back as pixels, and the X
+// events a user or a window manager sends to a render window.
+//
+// CDisplayTest builds the root in a fresh working directory (it loads the platform services and GLBackend from
+// the build's lib/ folder), captures the log, makes "OpenGL" the active render system, opens its window and runs
+// the root's frame loop for a number of frames. CTestApp is the application object of those frames: it counts
+// its callbacks and keeps the last frame it drew. The X helpers find a window by its title and talk to the
+// server over a connection of their own; they return once the events are on their way to the window, so the
+// window sees them at the next pump of its messages.
+#pragma once
+
+#include "OrnaTestFiles.h"
+#include "OrnaTestLog.h"
+
+#include <Orna/OrnaColor.h>
+#include <Orna/OrnaRenderApp.h>
+#include <Orna/OrnaRenderSystem.h>
+#include <Orna/OrnaRenderWindow.h>
+#include <Orna/OrnaRoot.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Orna::Tests {
+
+// Pixels read back from a frame: 32-bit 0xAARRGGBB words, top row first.
+class CFrame
+{
+public:
+    CFrame() = default;
+    CFrame(unsigned int width, unsigned int height, std::vector<std::uint32_t> pixels);
+
+    unsigned int GetWidth() const { return m_Width; }
+    unsigned int GetHeight() const { return m_Height; }
+    // (0, 0) is the top left corner.
+    CColor GetPixel(unsigned int x, unsigned int y) const;
+
+private:
+    unsigned int m_Width = 0;
+    unsigned int m_Height = 0;
+    std::vector<std::uint32_t> m_Pixels;
+};
+
+// The back buffer of the current context, width x height from its lower left corner: the frame being drawn, read
+// after drawing and before the buffer swap.
+CFrame ReadBackBuffer(unsigned int width, unsigned int height);
+
+// A rectangle of pixels, from its top left corner.
+struct TRegion
+{
+    unsigned int Left;
+    unsigned int Top;
+    unsigned int Width;
+    unsigned int Height;
+};
+
+// Every pixel of the region has the expected colour, each channel within `tolerance`; the failure names the first
+// pixel that differs and how many do.
+testing::AssertionResult RegionHasColor(const CFrame& frame, const TRegion& region, CColor expected, int tolerance = 2);
+
+// The application object of test frames. OnRender calls Draw, then reads the frame back (LastFrame).
+class CTestApp : public IRenderApp
+{
+public:
+    void OnInit() override;
+    void OnUpdate() override;
+    void OnRender() override;
+    void OnShutdown() override;
+
+    int InitCount() const { return m_InitCount; }
+    int RenderCount() const { return m_RenderCount; }
+    int ShutdownCount() const { return m_ShutdownCount; }
+    // The last frame drawn, read before its buffer swap.
+    const CFrame& LastFrame() const { return m_LastFrame; }
+
+protected:
+    // The scene: called between the clearing of the frame and its presentation, with the context current.
+    virtual void Init() {}
+    virtual void Draw() {}
+    virtual void Shutdown() {}
+
+private:
+    int m_InitCount = 0;
+    int m_RenderCount = 0;
+    int m_ShutdownCount = 0;
+    CFrame m_LastFrame;
+};
+
+class CDisplayTest : public testing::Test
+{
+protected:
+    static const char* const WINDOW_TITLE;
+
+    // A fresh working directory, the root, the log captured from here on, "OpenGL" active.
+    CDisplayTest();
+    // Shuts the root down if it still exists.
+    ~CDisplayTest() override;
+
+    CRoot& Root();
+    IRenderSystem& RenderSystem();
+    CLogCapture& Log() { return m_Log; }
+
+    // Sets the three options and initialises the root, which opens the main window.
+    IRenderWindow& OpenWindow(unsigned int width, unsigned int height, bool fullScreen = false,
+                              const std::string& depth = "32", const std::string& title = WINDOW_TITLE);
+    // Attaches `app` to the main window and runs the root's frame loop until it stops by itself or `frames`
+    // frames have run; `beforeFrame`, when given, runs with the frame's number (from 0) after the messages of that
+    // frame are pumped and before the frame is drawn. Returns the number of frames run.
+    int RunFrames(CTestApp& app, int frames, const std::function<void(int)>& beforeFrame = {});
+
+private:
+    struct TRootBuilder
+    {
+        TRootBuilder();
+    };
+
+    CScratchDirectory m_Directory;
+    TRootBuilder m_Root;
+    CLogCapture m_Log;
+};
+
+// XTest key presses and releases, as from the keyboard, to the window that has the focus. A key is named as X
+// names its symbol ("Escape", "F1", "a").
+void PressKey(const std::string& keyName);
+// Types the text's characters (letters, digits, spaces, punctuation of the keyboard's map).
+void TypeText(const std::string& text);
+// What a window manager sends when the user closes the window of that title.
+void SendCloseRequest(const std::string& windowTitle);
+// What a window manager does when it iconifies the window, and when it brings it back: unmaps and maps it.
+void MinimiseWindow(const std::string& windowTitle);
+void RestoreWindow(const std::string& windowTitle);
+// Whether a window of that title exists on the display.
+bool WindowExists(const std::string& windowTitle);
+
+struct TScreen
+{
+    unsigned int Width;
+    unsigned int Height;
+    unsigned int Depth; // bits per pixel of the desktop
+};
+
+// The display's default screen.
+TScreen QueryScreen();
+
+} // namespace Orna::Tests
