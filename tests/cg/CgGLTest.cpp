@@ -105,14 +105,17 @@ void CgGLTest::Draw(const TVertex* vertices)
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void CgGLTest::DrawQuad(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+const TVertex CgGLTest::WHITE = {{0, 0, 0}, {0, 0, 1}, {255, 255, 255, 255}, {0, 0, 0, 0}, {0, 0}};
+
+void CgGLTest::DrawQuad(const TVertex& corner)
 {
-    const TVertex quad[4] = {
-        {{-1, -1, 0}, {0, 0, 1}, {r, g, b, a}, {0, 0, 0, 0}, {0, 0}},
-        {{1, -1, 0}, {0, 0, 1}, {r, g, b, a}, {0, 0, 0, 0}, {1, 0}},
-        {{-1, 1, 0}, {0, 0, 1}, {r, g, b, a}, {0, 0, 0, 0}, {0, 1}},
-        {{1, 1, 0}, {0, 0, 1}, {r, g, b, a}, {0, 0, 0, 0}, {1, 1}},
-    };
+    TVertex quad[4] = {corner, corner, corner, corner};
+    const float positions[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad[i].Position[0] = positions[i][0];
+        quad[i].Position[1] = positions[i][1];
+    }
     Draw(quad);
 }
 

@@ -40,8 +40,10 @@ protected:
     void SetMatrix(CGprogram program, const char* name, const float* engineMatrix);
     // Clears to black and draws the two triangles of `vertices` (a strip of four corners).
     void Draw(const TVertex* vertices);
-    // Draws the full-window quad whose corners share `color`.
-    void DrawQuad(std::uint8_t r = 255, std::uint8_t g = 255, std::uint8_t b = 255, std::uint8_t a = 255);
+    // Draws the full-window quad whose corners share the attributes of `corner` but for their positions.
+    void DrawQuad(const TVertex& corner = WHITE);
+
+    static const TVertex WHITE;
 
     CScratchDirectory m_Scratch;
     CGLWindow m_Window;
