@@ -119,14 +119,15 @@ void CgGLTest::DrawQuad(const TVertex& corner)
     Draw(quad);
 }
 
-void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, int tolerance)
+void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, const char* what)
 {
+    const int tolerance = 2;
     TRGBA actual = window.Pixel(x, y);
     EXPECT_TRUE(std::abs(actual.R - expected.R) <= tolerance && std::abs(actual.G - expected.G) <= tolerance &&
                 std::abs(actual.B - expected.B) <= tolerance && std::abs(actual.A - expected.A) <= tolerance)
         << "pixel (" << x << ", " << y << ") is (" << actual.R << ", " << actual.G << ", " << actual.B << ", "
         << actual.A << "), expected (" << expected.R << ", " << expected.G << ", " << expected.B << ", "
-        << expected.A << ")";
+        << expected.A << ") " << what;
 }
 
 } // namespace Orna::Tests

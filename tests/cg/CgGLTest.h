@@ -53,7 +53,7 @@ private:
     int m_Sources = 0;
 };
 
-// Expects the pixel at (x, y) to be the given colour within `tolerance` per channel.
-void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, int tolerance = 2);
+// Expects the pixel at (x, y) to be the given colour within 2 per channel; `what` tells the case.
+void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, const char* what = "");
 
 } // namespace Orna::Tests
