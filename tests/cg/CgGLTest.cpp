@@ -39,7 +39,8 @@ CGprogram CgGLTest::LoadFile(const std::string& path, CGprofile profile)
     if (program)
     {
         cgGLLoadProgram(program);
-        EXPECT_EQ(CG_NO_ERROR, cgGetError()) << cgGetLastListing(m_Context) << cgGetProgramString(program, CG_COMPILED_PROGRAM);
+        EXPECT_EQ(CG_NO_ERROR, cgGetError())
+            << cgGetLastListing(m_Context) << cgGetProgramString(program, CG_COMPILED_PROGRAM);
     }
     return program;
 }
@@ -126,8 +127,8 @@ void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, const ch
     EXPECT_TRUE(std::abs(actual.R - expected.R) <= tolerance && std::abs(actual.G - expected.G) <= tolerance &&
                 std::abs(actual.B - expected.B) <= tolerance && std::abs(actual.A - expected.A) <= tolerance)
         << "pixel (" << x << ", " << y << ") is (" << actual.R << ", " << actual.G << ", " << actual.B << ", "
-        << actual.A << "), expected (" << expected.R << ", " << expected.G << ", " << expected.B << ", "
-        << expected.A << ") " << what;
+        << actual.A << "), expected (" << expected.R << ", " << expected.G << ", " << expected.B << ", " << expected.A
+        << ") " << what;
 }
 
 } // namespace Orna::Tests

@@ -21,8 +21,9 @@ CGLWindow::CGLWindow()
     m_Display = XOpenDisplay(nullptr);
     if (!m_Display)
         throw std::runtime_error("no X display");
-    int attributes[] = {GLX_RGBA,     GLX_DOUBLEBUFFER, GLX_RED_SIZE,   8, GLX_GREEN_SIZE, 8,
-                        GLX_BLUE_SIZE, 8,               GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
+    int attributes[] = {
+        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE,
+        8,        GLX_DEPTH_SIZE,   16,           None};
     XVisualInfo* visual = glXChooseVisual(m_Display, DefaultScreen(m_Display), attributes);
     if (!visual)
     {

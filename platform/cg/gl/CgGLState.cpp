@@ -78,8 +78,8 @@ void CGLState::Activate()
     CProgram* fragment = m_Stages[FRAGMENT].Enabled ? m_Stages[FRAGMENT].Program : nullptr;
     const TLinked* linked = nullptr;
     if (vertex || fragment)
-        linked = &Linked({vertex ? vertex->Handle() : nullptr, fragment ? fragment->Handle() : nullptr}, vertex,
-                         fragment);
+        linked =
+            &Linked({vertex ? vertex->Handle() : nullptr, fragment ? fragment->Handle() : nullptr}, vertex, fragment);
     gl.UseProgram(linked ? linked->Program : 0);
     m_Active = linked;
     m_Running[VERTEX] = vertex;

@@ -55,9 +55,8 @@ void CTranslator::Run()
     if (!m_HasEntry)
         Fail(m_Reader.Peek(), "unknown identifier '" + m_Entry + "': the program has no entry function");
     AssignTextureUnits();
-    TToken entry = m_Reader.Peek();
-    entry.Text = m_Entry;
-    m_Glsl = "#version 120\n" + m_Intrinsics.Helpers() + m_Code + m_EntryPoint.Main("fn_" + m_Entry, m_Prologue, entry);
+    m_Glsl = "#version 120\n" + m_Intrinsics.Helpers() + m_Code +
+             m_EntryPoint.Main("fn_" + m_Entry, m_Prologue, m_EntryName);
 }
 
 void CTranslator::Global()
@@ -254,6 +253,7 @@ void CTranslator::Function(const CType& result, const TToken& name)
     {
         m_EntryPoint.SetResult(name, result, semantic);
         m_HasEntry = true;
+        m_EntryName = name;
     }
 }
 

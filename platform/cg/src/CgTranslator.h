@@ -75,6 +75,7 @@ private:
     CGprofile m_Profile;
     std::string m_Entry;
     bool m_HasEntry = false;
+    TToken m_EntryName;
     CType m_Result;
     int m_Loops = 0;
     std::string m_Code;

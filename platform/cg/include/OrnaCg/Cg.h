@@ -25,7 +25,7 @@ typedef enum
 typedef enum
 {
     CG_NO_ERROR = 0,
-    CG_COMPILER_ERROR = 1,           // the source did not compile; cgGetLastListing tells why
+    CG_COMPILER_ERROR = 1, // the source did not compile; cgGetLastListing tells why
     CG_INVALID_CONTEXT_HANDLE = 2,
     CG_INVALID_PROGRAM_HANDLE = 3,
     CG_INVALID_PROFILE = 4,
