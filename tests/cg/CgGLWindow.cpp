@@ -14,11 +14,19 @@ Bool IsMapped(Display*, XEvent* event, XPointer window)
     return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window);
 }
 
+// One connection for the whole test program, never closed: closing it unloads the GL driver, whose remaining
+// allocations could then no longer be told apart from leaks of the code under test.
+Display* SharedDisplay()
+{
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
 } // namespace
 
 CGLWindow::CGLWindow()
 {
-    m_Display = XOpenDisplay(nullptr);
+    m_Display = SharedDisplay();
     if (!m_Display)
         throw std::runtime_error("no X display");
     int attributes[] = {
@@ -26,10 +34,7 @@ CGLWindow::CGLWindow()
         8,        GLX_DEPTH_SIZE,   16,           None};
     XVisualInfo* visual = glXChooseVisual(m_Display, DefaultScreen(m_Display), attributes);
     if (!visual)
-    {
-        XCloseDisplay(m_Display);
         throw std::runtime_error("no double-buffered RGBA visual with a depth buffer");
-    }
     Window root = RootWindow(m_Display, visual->screen);
     XSetWindowAttributes settings = {};
     m_Colormap = XCreateColormap(m_Display, root, visual->visual, AllocNone);
@@ -52,7 +57,6 @@ CGLWindow::~CGLWindow()
     glXDestroyContext(m_Display, m_Context);
     XDestroyWindow(m_Display, m_Window);
     XFreeColormap(m_Display, m_Colormap);
-    XCloseDisplay(m_Display);
 }
 
 std::vector<std::uint8_t> CGLWindow::Read() const
