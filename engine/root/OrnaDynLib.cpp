@@ -8,6 +8,38 @@
 
 namespace Orna {
 
+namespace {
+
+// The folder of the engine library itself.
+std::string EngineDirectory()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&EngineDirectory), &info) || !info.dli_fname)
+        return "";
+    const std::string path = info.dli_fname;
+    const std::string::size_type slash = path.find_last_of('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Opens a library by the system's search rules, which find libraries beside the engine through its run path.
+// A library loader that stands between the engine and the system (as sanitizers do) hides that run path, so a
+// bare name is then looked for beside the engine explicitly. The error reported is the first attempt's.
+void* OpenLibrary(const std::string& fileName, std::string& error)
+{
+    void* handle = dlopen(fileName.c_str(), RTLD_NOW);
+    if (handle || fileName.find('/') != std::string::npos)
+    {
+        if (!handle)
+            error = dlerror();
+        return handle;
+    }
+    error = dlerror();
+    const std::string directory = EngineDirectory();
+    return directory.empty() ? nullptr : dlopen((directory + fileName).c_str(), RTLD_NOW);
+}
+
+} // namespace
+
 CDynLib::CDynLib(const std::string& name) : m_Name(name), m_Handle(nullptr)
 {
 }
@@ -15,9 +47,10 @@ CDynLib::CDynLib(const std::string& name) : m_Name(name), m_Handle(nullptr)
 void CDynLib::Load()
 {
     ILogger::Log("Loading library %s", m_Name.c_str());
-    m_Handle = dlopen(PlatformLibraryName(m_Name).c_str(), RTLD_NOW);
+    std::string error;
+    m_Handle = OpenLibrary(PlatformLibraryName(m_Name), error);
     if (!m_Handle)
-        ORNA_THROW(CDynLibError(m_Name, "Could not load dynamic library " + m_Name + "\nSystem Error: " + DynlibError(),
+        ORNA_THROW(CDynLibError(m_Name, "Could not load dynamic library " + m_Name + "\nSystem Error: " + error,
                                 "CDynLib::Load"));
 }
 

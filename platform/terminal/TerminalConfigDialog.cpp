@@ -142,38 +142,36 @@ bool CTerminalConfigDialog::EditOptions(IRenderSystem& renderSystem)
     for (;;)
     {
         ListOptions(renderSystem);
-        const std::size_t count = renderSystem.GetConfigOptions().size();
-        if (!Ask("Option to change [1-" + std::to_string(count) + "], Enter to start, q to quit: ", answer) ||
+        const std::map<std::string, _ConfigOption> options = renderSystem.GetConfigOptions();
+        if (!Ask("Option to change [1-" + std::to_string(options.size()) + "], Enter to start, q to quit: ", answer) ||
             IsCancel(answer))
             return false;
         if (answer.empty())
             return true;
-        const std::size_t number = Choice(answer, count);
+        const std::size_t number = Choice(answer, options.size());
         if (!number)
         {
             m_Out << "Not a choice: " << answer << "\n";
             continue;
         }
-        auto option = renderSystem.GetConfigOptions().begin();
-        std::advance(option, number - 1);
-        ChooseValue(renderSystem, option->first);
+        ChooseValue(renderSystem, std::next(options.begin(), static_cast<long>(number - 1))->second);
     }
 }
 
-void CTerminalConfigDialog::ChooseValue(IRenderSystem& renderSystem, const std::string& name)
+void CTerminalConfigDialog::ChooseValue(IRenderSystem& renderSystem, const _ConfigOption& option)
 {
-    const _ConfigOption option = renderSystem.GetConfigOptions()[name];
     for (std::size_t i = 0; i < option.PossibleValues.size(); ++i)
         m_Out << "  " << i + 1 << ") " << option.PossibleValues[i] << "\n";
     std::string answer;
-    while (Ask(name + " [1-" + std::to_string(option.PossibleValues.size()) + ", Enter keeps " + option.Value + "] ",
+    while (Ask(option.Name + " [1-" + std::to_string(option.PossibleValues.size()) + ", Enter keeps " + option.Value +
+                   "] ",
                answer))
     {
         if (answer.empty())
             return;
         if (std::size_t number = Choice(answer, option.PossibleValues.size()))
         {
-            renderSystem.SetConfigOption(name, option.PossibleValues[number - 1]);
+            renderSystem.SetConfigOption(option.Name, option.PossibleValues[number - 1]);
             return;
         }
         m_Out << "Not a choice: " << answer << "\n";

@@ -7,6 +7,7 @@
 // options.
 #pragma once
 
+#include <Orna/OrnaConfigOption.h>
 #include <Orna/OrnaPlatformServices.h>
 
 #include <istream>
@@ -31,7 +32,7 @@ private:
     bool OfferSavedConfiguration();
     IRenderSystem* ChooseRenderSystem();
     bool EditOptions(IRenderSystem& renderSystem);
-    void ChooseValue(IRenderSystem& renderSystem, const std::string& option);
+    void ChooseValue(IRenderSystem& renderSystem, const _ConfigOption& option);
     void ListOptions(const IRenderSystem& renderSystem);
 
     // The next answer, trimmed; false at the end of input.

@@ -25,20 +25,23 @@ typedef enum
 typedef enum
 {
     CG_NO_ERROR = 0,
-    CG_COMPILER_ERROR = 1,           // the source did not compile; cgGetLastListing tells why
+    CG_COMPILER_ERROR = 1, // the source did not compile; cgGetLastListing tells why
     CG_INVALID_CONTEXT_HANDLE = 2,
     CG_INVALID_PROGRAM_HANDLE = 3,
     CG_INVALID_PROFILE = 4,
     CG_FILE_READ_ERROR = 5,          // the source file could not be read
-    CG_INVALID_PARAMETER = 6,
+    CG_INVALID_PARAMETER = 6,        // the parameter does not take that kind of value, or the values are missing
     CG_PROGRAM_LOAD_ERROR = 7,       // the graphics driver refused the compiled program
     CG_PROGRAM_NOT_LOADED = 8,       // a program was bound before cgGLLoadProgram
-    CG_NO_GRAPHICS_CONTEXT = 9       // a graphics call was made without a current context
+    CG_NO_GRAPHICS_CONTEXT = 9,      // a graphics call was made without a current context
+    CG_INVALID_ENUMERANT = 10,       // an enumeration argument has a value the call does not take
+    CG_INVALID_PARAMETER_HANDLE = 11 // the parameter handle names no live parameter
 } CGerror;
 
 typedef enum
 {
-    CG_SOURCE = 0x1000 // the program text is Cg source
+    CG_SOURCE = 0x1000,          // the program text is Cg source
+    CG_COMPILED_PROGRAM = 0x1001 // cgGetProgramString: the GLSL text the program was compiled to
 } CGenum;
 
 typedef void (*CGerrorCallbackFunc)(void);
@@ -65,6 +68,9 @@ void cgDestroyProgram(CGprogram program);
 // The messages of the last compile or load in this context: one line per message, "file(line,column): error: ...";
 // the empty string when there were none. Valid until the next compile or load in the context.
 const char* cgGetLastListing(CGcontext context);
+
+// The text `name` selects (CG_COMPILED_PROGRAM), valid as long as the program; the empty string on error.
+const char* cgGetProgramString(CGprogram program, CGenum name);
 
 // The uniform parameter of that name (a uniform parameter of the entry function or a global uniform),
 // or null when the program has none. Setting a null parameter does nothing.

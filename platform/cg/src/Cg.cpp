@@ -1,0 +1,129 @@
+// The core calls of OrnaCg/Cg.h: contexts, compiling programs from files, listings and parameter lookup.
+#include "CgCompiler.h"
+#include "CgContext.h"
+#include "CgProgram.h"
+#include "CgRuntime.h"
+
+#include <cstdio>
+#include <memory>
+
+using namespace Orna::Cg;
+
+namespace {
+
+// The file's bytes, at most one more than the compiler takes; false when it cannot be read.
+bool ReadSource(const char* file, std::string& source)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file, "rb"), &std::fclose);
+    if (!stream)
+        return false;
+    source.resize(MAX_SOURCE_SIZE + 1);
+    size_t read = std::fread(&source[0], 1, source.size(), stream.get());
+    source.resize(read);
+    return !std::ferror(stream.get());
+}
+
+bool IsProfile(CGprofile profile)
+{
+    return profile == CG_PROFILE_GLSLV || profile == CG_PROFILE_GLSLF;
+}
+
+CGerror Compile(const char* file, CGprofile profile, const char* entry, TCompiledProgram& compiled,
+                std::string& listing)
+{
+    std::string source;
+    if (!ReadSource(file, source))
+    {
+        listing = std::string(file) + ": error: the file cannot be read";
+        return CG_FILE_READ_ERROR;
+    }
+    try
+    {
+        compiled = CCompiler::Compile(file, source, profile, entry ? entry : "main");
+        return CG_NO_ERROR;
+    }
+    catch (const CCompileError& error)
+    {
+        listing = error.what();
+        return CG_COMPILER_ERROR;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+CGcontext cgCreateContext(void)
+{
+    return std::make_unique<CContext>().release()->Handle();
+}
+
+void cgDestroyContext(CGcontext handle)
+{
+    CContext* context = FindContext(handle);
+    if (!context)
+        return RaiseError(CG_INVALID_CONTEXT_HANDLE);
+    delete context;
+}
+
+CGprogram cgCreateProgramFromFile(CGcontext handle, CGenum programType, const char* file, CGprofile profile,
+                                  const char* entry, const char** /*args: no option changes the output*/)
+{
+    CContext* context = FindContext(handle);
+    CGerror error = CG_NO_ERROR;
+    if (!context)
+        error = CG_INVALID_CONTEXT_HANDLE;
+    else if (programType != CG_SOURCE)
+        error = CG_INVALID_ENUMERANT;
+    else if (!IsProfile(profile))
+        error = CG_INVALID_PROFILE;
+    else if (!file)
+        error = CG_FILE_READ_ERROR;
+    if (error != CG_NO_ERROR)
+        return RaiseError(error), nullptr;
+    TCompiledProgram compiled;
+    std::string listing;
+    error = Compile(file, profile, entry, compiled, listing);
+    context->SetListing(listing);
+    if (error != CG_NO_ERROR)
+        return RaiseError(error), nullptr;
+    auto program = std::make_unique<CProgram>(*context, profile, file, compiled.Glsl, std::move(compiled.Parameters));
+    return context->Adopt(std::move(program)).Handle();
+}
+
+void cgDestroyProgram(CGprogram handle)
+{
+    CProgram* program = FindProgram(handle);
+    if (!program)
+        return RaiseError(CG_INVALID_PROGRAM_HANDLE);
+    program->Context().Destroy(*program);
+}
+
+const char* cgGetLastListing(CGcontext handle)
+{
+    CContext* context = FindContext(handle);
+    if (!context)
+        return RaiseError(CG_INVALID_CONTEXT_HANDLE), "";
+    return context->Listing().c_str();
+}
+
+const char* cgGetProgramString(CGprogram handle, CGenum name)
+{
+    CProgram* program = FindProgram(handle);
+    if (!program)
+        return RaiseError(CG_INVALID_PROGRAM_HANDLE), "";
+    if (name != CG_COMPILED_PROGRAM)
+        return RaiseError(CG_INVALID_ENUMERANT), "";
+    return program->Glsl().c_str();
+}
+
+CGparameter cgGetNamedParameter(CGprogram handle, const char* name)
+{
+    CProgram* program = FindProgram(handle);
+    if (!program)
+        return RaiseError(CG_INVALID_PROGRAM_HANDLE), nullptr;
+    TParameter* parameter = name ? program->FindParameter(name) : nullptr;
+    return parameter ? parameter->Handle : nullptr;
+}
+
+} // extern "C"
