@@ -4,6 +4,7 @@
 #include <Orna/OrnaRoot.h>
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,6 +40,22 @@ void Deliver(Display* display)
 {
     XSync(display, False);
     std::this_thread::sleep_for(DELIVERY_TIME);
+}
+
+// Every render window has a display connection of its own, and the GL driver is unloaded when the last
+// connection that used it closes; the driver's remaining allocations could then no longer be told apart from
+// leaks of the code under test. This connection uses GL once and stays open until the program ends.
+void KeepGLDriverLoaded()
+{
+    static Display* display = [] {
+        Display* opened = XOpenDisplay(nullptr);
+        int attributes[] = {GLX_RGBA, None};
+        if (XVisualInfo* visual = opened ? glXChooseVisual(opened, DefaultScreen(opened), attributes) : nullptr)
+            XFree(visual);
+        return opened;
+    }();
+    if (!display)
+        throw std::runtime_error("the test cannot open the X display");
 }
 
 Window FindWindow(Display* display, Window parent, const std::string& title)
@@ -186,6 +203,7 @@ const char* const CDisplayTest::WINDOW_TITLE = "Orna Test Window";
 
 CDisplayTest::TRootBuilder::TRootBuilder()
 {
+    KeepGLDriverLoaded();
     CRoot::Instance();
 }
 
