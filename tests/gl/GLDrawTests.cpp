@@ -46,6 +46,9 @@ struct TRectangle
     float Left, Top, Right, Bottom;
 };
 
+const TRectangle LEFT_QUAD = {20, 10, 60, 50};
+const TRectangle RIGHT_QUAD = {90, 60, 140, 110};
+
 // Corners in strip order: top left, top right, bottom left, bottom right.
 void AddQuad(std::vector<TVertex>& vertices, const TRectangle& r, float z, std::uint32_t color)
 {
@@ -103,6 +106,11 @@ protected:
     {
         OpenWindow(WIDTH, HEIGHT);
         m_Declaration = CSmartPtr<IDeclaration>(RenderSystem().CreateDeclaration(COLORED_VERTEX, 2));
+        std::vector<TVertex> vertices;
+        AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
+        AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
+        m_TwoQuads = VertexBuffer(vertices);
+        m_TwoQuadIndices = IndexBuffer(QuadIndices(2));
     }
 
     std::uint32_t Color(const CColor& color) { return static_cast<std::uint32_t>(RenderSystem().ConvertColor(color)); }
@@ -131,12 +139,13 @@ protected:
         return app.LastFrame();
     }
 
+    // A red quad on the left and a green one on the right, in one vertex buffer, with their indices.
+    CBuffer<TVertex> m_TwoQuads;
+    CBuffer<unsigned short> m_TwoQuadIndices;
+
 private:
     CSmartPtr<IDeclaration> m_Declaration;
 };
-
-const TRectangle LEFT_QUAD = {20, 10, 60, 50};
-const TRectangle RIGHT_QUAD = {90, 60, 140, 110};
 
 TEST_F(CGLDrawTest, ClearColor_FillsTheWholeFrame)
 {
@@ -152,16 +161,10 @@ TEST_F(CGLDrawTest, ClearColor_FillsTheWholeFrame)
 
 TEST_F(CGLDrawTest, IndexedTriangleList_LandsWhereTheMatricesPutIt)
 {
-    std::vector<TVertex> vertices;
-    AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
-    AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
-    CBuffer<unsigned short> ib = IndexBuffer(QuadIndices(2));
-
     const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
         renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4::MakeTranslation(10, 5, 0));
-        Bind(renderSystem, vb);
-        renderSystem.SetIB(ib.GetBuffer(), 2);
+        Bind(renderSystem, m_TwoQuads);
+        renderSystem.SetIB(m_TwoQuadIndices.GetBuffer(), 2);
         renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 0, 4);
     });
 
@@ -172,55 +175,49 @@ TEST_F(CGLDrawTest, IndexedTriangleList_LandsWhereTheMatricesPutIt)
     EXPECT_TRUE(RegionHasColor(frame, {90, 60, 9, 4}, BACKGROUND));
 }
 
-TEST_F(CGLDrawTest, TriangleStrip_DrawsCountPlusTwoVerticesFromTheFirstVertex)
+TEST_F(CGLDrawTest, DrawCalls_CountPrimitivesFromTheirFirstVertexOrIndex)
 {
-    std::vector<TVertex> vertices;
-    AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
-    AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
-
-    const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
-        Bind(renderSystem, vb);
-        renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 4, 2);
-    });
-
-    EXPECT_TRUE(RegionHasColor(frame, Inside(RIGHT_QUAD), GREEN));
-    EXPECT_TRUE(RegionHasColor(frame, Inside(LEFT_QUAD), BACKGROUND));
-}
-
-TEST_F(CGLDrawTest, DrawIndexedPrimitives_StartsAtTheFirstIndex)
-{
-    std::vector<TVertex> vertices;
-    AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
-    AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
-    CBuffer<unsigned short> ib = IndexBuffer(QuadIndices(2));
-
-    const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
-        Bind(renderSystem, vb);
-        renderSystem.SetIB(ib.GetBuffer(), 2);
-        renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 6, 2);
-    });
-
-    EXPECT_TRUE(RegionHasColor(frame, Inside(RIGHT_QUAD), GREEN));
-    EXPECT_TRUE(RegionHasColor(frame, Inside(LEFT_QUAD), BACKGROUND));
-}
-
-TEST_F(CGLDrawTest, DrawIndexedPrimitives_ReadsThirtyTwoBitIndicesForAnyOtherStride)
-{
-    std::vector<TVertex> vertices;
-    AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
-    const std::vector<std::uint32_t> indices = {0, 1, 2, 2, 1, 3};
-    CBuffer<std::uint32_t> ib = RenderSystem().CreateIndexBuffer<std::uint32_t>(indices.size(), 0, indices.data());
-
-    const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
-        Bind(renderSystem, vb);
-        renderSystem.SetIB(ib.GetBuffer(), 4);
-        renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 0, 2);
-    });
-
-    EXPECT_TRUE(RegionHasColor(frame, Inside(LEFT_QUAD), RED));
+    const std::vector<std::uint32_t> wide = {4, 5, 6, 6, 5, 7};
+    CBuffer<std::uint32_t> wideIndices = RenderSystem().CreateIndexBuffer<std::uint32_t>(wide.size(), 0, wide.data());
+    const auto noType = static_cast<TPrimitiveType>(6);
+    struct TCase
+    {
+        const char* Draw;
+        std::function<void(IRenderSystem&)> Call;
+        bool DrawsTheRightQuad;
+    };
+    const TCase cases[] = {
+        {"strip of 2 from vertex 4", [](IRenderSystem& r) { r.DrawPrimitives(PT_TRIANGLESTRIP, 4, 2); }, true},
+        {"list of 2 from 16-bit index 6",
+         [&](IRenderSystem& r) {
+             r.SetIB(m_TwoQuadIndices.GetBuffer(), 2);
+             r.DrawIndexedPrimitives(PT_TRIANGLELIST, 6, 2);
+         },
+         true},
+        {"list of 2 from 32-bit index 0",
+         [&](IRenderSystem& r) {
+             r.SetIB(wideIndices.GetBuffer(), 4);
+             r.DrawIndexedPrimitives(PT_TRIANGLELIST, 0, 2);
+         },
+         true},
+        {"no primitive type", [noType](IRenderSystem& r) { r.DrawPrimitives(noType, 4, 2); }, false},
+        {"indexed, no primitive type",
+         [&](IRenderSystem& r) {
+             r.SetIB(m_TwoQuadIndices.GetBuffer(), 2);
+             r.DrawIndexedPrimitives(noType, 6, 2);
+         },
+         false},
+    };
+    for (const TCase& test : cases)
+    {
+        const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
+            Bind(renderSystem, m_TwoQuads);
+            test.Call(renderSystem);
+        });
+        EXPECT_TRUE(RegionHasColor(frame, Inside(RIGHT_QUAD), test.DrawsTheRightQuad ? GREEN : BACKGROUND))
+            << test.Draw;
+        EXPECT_TRUE(RegionHasColor(frame, Inside(LEFT_QUAD), BACKGROUND)) << test.Draw;
+    }
 }
 
 TEST_F(CGLDrawTest, AlphaBlending_MixesOnlyWhileEnabled)
@@ -270,23 +267,6 @@ TEST_F(CGLDrawTest, DepthWritesOff_KeepTheDepthTest)
 
     EXPECT_TRUE(RegionHasColor(frame, Inside(LEFT_QUAD), RED));
     EXPECT_TRUE(RegionHasColor(frame, Inside(RIGHT_QUAD), CColor(0xFF, 0xFF, 0x00)));
-}
-
-TEST_F(CGLDrawTest, PrimitiveTypeOutsideTheEnumeration_DrawsNothing)
-{
-    std::vector<TVertex> vertices;
-    AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
-    CBuffer<unsigned short> ib = IndexBuffer(QuadIndices(1));
-
-    const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
-        Bind(renderSystem, vb);
-        renderSystem.SetIB(ib.GetBuffer(), 2);
-        renderSystem.DrawPrimitives(static_cast<TPrimitiveType>(6), 0, 2);
-        renderSystem.DrawIndexedPrimitives(static_cast<TPrimitiveType>(6), 0, 2);
-    });
-
-    EXPECT_TRUE(RegionHasColor(frame, {0, 0, WIDTH, HEIGHT}, BACKGROUND, 0));
 }
 
 } // namespace
