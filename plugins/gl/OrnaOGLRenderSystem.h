@@ -7,8 +7,6 @@
 // (OrnaOGLDeclaration.h). Every call needs the main window's context current on the calling thread.
 #pragma once
 
-#include "OrnaOGLExtensions.h"
-
 #include <Orna/OrnaRenderSystem.h>
 
 #include <string>
