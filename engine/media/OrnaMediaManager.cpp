@@ -32,8 +32,8 @@ CFile CMediaManager::FindMedia(const CFile& Filename) const
         if (candidate.Exists())
             return candidate;
     }
-    ORNA_THROW(CLoadingFailed(Filename.Fullname(), "File not found in the research directories",
-                              "CMediaManager::FindMedia"));
+    ORNA_THROW(
+        CLoadingFailed(Filename.Fullname(), "File not found in the research directories", "CMediaManager::FindMedia"));
 }
 
 } // namespace Orna

@@ -84,20 +84,19 @@ TEST(Image, EmptyImagesHaveNoData)
 TEST(Image, NegativeSizesAreRefused)
 {
     const unsigned char pixels[4] = {};
+    const std::string message = "Unsatisfied condition\n\nSize.x >= 0 && Size.y >= 0\nOrnaImage (";
     for (CVector2<int> size : {CVector2<int>(-1, -1), CVector2<int>(-1, 4), CVector2<int>(4, -2),
                                CVector2<int>(-65536, -65536), CVector2<int>(0, -1)})
     {
-        EXPECT_EQ(0u, AssertionFailure([&] { CImage image(size); })
-                          .find("Unsatisfied condition\n\nSize.x >= 0 && Size.y >= 0\nOrnaImage ("));
-        EXPECT_EQ(0u, AssertionFailure([&] { CImage image(size, PXF_L8, pixels); })
-                          .find("Unsatisfied condition\n\nSize.x >= 0 && Size.y >= 0\nOrnaImage ("));
+        EXPECT_EQ(0u, AssertionFailure([&] { CImage image(size); }).find(message));
+        EXPECT_EQ(0u, AssertionFailure([&] { CImage image(size, PXF_L8, pixels); }).find(message));
     }
 }
 
 TEST(Image, CopyingFromNullPixelsIsRefused)
 {
-    EXPECT_EQ(0u, AssertionFailure([] { CImage image(CVector2<int>(2, 2), PXF_L8, nullptr); })
-                      .find("Unsatisfied condition\n\nPixels != NULL\nOrnaImage ("));
+    const std::string message = "Unsatisfied condition\n\nPixels != NULL\nOrnaImage (";
+    EXPECT_EQ(0u, AssertionFailure([] { CImage image(CVector2<int>(2, 2), PXF_L8, nullptr); }).find(message));
 }
 
 TEST(Image, RawPixelsAreAddressedRowByRow)
@@ -215,12 +214,9 @@ TEST(Image, SubImageOfARectangleNotInsideIsRefused)
         CRectangle Rect;
         const std::string& Message;
     } cases[] = {
-        {CRectangle(8, 8, 4, 4), outside},
-        {CRectangle(-1, 0, 4, 4), outside},
-        {CRectangle(20, 20, 2, 2), outside},
-        {CRectangle(5, 5, -3, -3), outside},
-        {CRectangle(-1, -1, 12, 12), enclosing},
-        {CRectangle(0, 0, 10, 11), enclosing},
+        {CRectangle(8, 8, 4, 4), outside},       {CRectangle(-1, 0, 4, 4), outside},
+        {CRectangle(20, 20, 2, 2), outside},     {CRectangle(5, 5, -3, -3), outside},
+        {CRectangle(-1, -1, 12, 12), enclosing}, {CRectangle(0, 0, 10, 11), enclosing},
     };
     for (const auto& c : cases)
         EXPECT_EQ(0u, AssertionFailure([&] { source.SubImage(c.Rect); }).find(c.Message)) << c.Rect;
@@ -288,8 +284,8 @@ TEST(Image, RescalingTakesTheNearestSourcePixel)
                     const int row = c.Rows.empty() ? j * c.From.y / c.To.y : c.Rows[j];
                     TBytes expected(GetBytesPerPixel(to));
                     ConvertPixel(PXF_A8R8G8B8, Pixel(source, column, row).data(), to, expected.data());
-                    ASSERT_EQ(expected, Pixel(copy, i, j)) << FormatToString(to) << " " << c.From.x << "x"
-                                                           << c.From.y << " at " << i << "," << j;
+                    ASSERT_EQ(expected, Pixel(copy, i, j))
+                        << FormatToString(to) << " " << c.From.x << "x" << c.From.y << " at " << i << "," << j;
                 }
             }
         }

@@ -52,8 +52,7 @@ public:
             SetGrey(p[0]);
             SetAlpha(p[1], 8);
             break;
-        case PXF_A1R5G5B5:
-        {
+        case PXF_A1R5G5B5: {
             const unsigned int word = p[0] + 256u * p[1];
             SetColor(((word >> 10) % 32) * 8, ((word >> 5) % 32) * 8, (word % 32) * 8);
             SetAlpha(word / 32768, 1);
@@ -177,10 +176,17 @@ TEST(PixelUtils, NamesAndSizesOfTheFormats)
         const char* Name;
         unsigned int Bytes;
     } cases[] = {
-        {PXF_L8, "PXF_L8", 1},         {PXF_A8L8, "PXF_A8L8", 2},         {PXF_A1R5G5B5, "PXF_A1R5G5B5", 2},
-        {PXF_A4R4G4B4, "PXF_A4R4G4B4", 2}, {PXF_R8G8B8, "PXF_R8G8B8", 3},     {PXF_A8R8G8B8, "PXF_A8R8G8B8", 4},
-        {PXF_DXTC1, "PXF_DXTC1", 1},   {PXF_DXTC3, "PXF_DXTC3", 2},       {PXF_DXTC5, "PXF_DXTC5", 2},
-        {UNKNOWN_FORMAT, "Unknown format", 0}, {static_cast<TPixelFormat>(-1), "Unknown format", 0},
+        {PXF_L8, "PXF_L8", 1},
+        {PXF_A8L8, "PXF_A8L8", 2},
+        {PXF_A1R5G5B5, "PXF_A1R5G5B5", 2},
+        {PXF_A4R4G4B4, "PXF_A4R4G4B4", 2},
+        {PXF_R8G8B8, "PXF_R8G8B8", 3},
+        {PXF_A8R8G8B8, "PXF_A8R8G8B8", 4},
+        {PXF_DXTC1, "PXF_DXTC1", 1},
+        {PXF_DXTC3, "PXF_DXTC3", 2},
+        {PXF_DXTC5, "PXF_DXTC5", 2},
+        {UNKNOWN_FORMAT, "Unknown format", 0},
+        {static_cast<TPixelFormat>(-1), "Unknown format", 0},
     };
     for (const auto& c : cases)
     {

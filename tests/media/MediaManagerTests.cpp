@@ -82,8 +82,8 @@ void MakeFile(const std::string& path)
 std::string FailureText(const std::string& where, const std::string& file, const std::string& message,
                         const std::string& source)
 {
-    return "EXCEPTION CLoadingFailed in " + where + "\nError in the load of '" + file + "'\n" + message +
-           "\nFile: '" + source + "' Line: ";
+    return "EXCEPTION CLoadingFailed in " + where + "\nError in the load of '" + file + "'\n" + message + "\nFile: '" +
+           source + "' Line: ";
 }
 
 } // namespace
@@ -200,8 +200,8 @@ TEST_F(MediaManager, ExtensionListsAreSplitOnSpacesAndPunctuation)
 {
     bool deleted = false;
     Manager().RegisterLoader(NewLoader(deleted), "a/b\\c*d.e,f;g|h-i_j\tk\nl'm\"n o  ,, P");
-    for (const char* name : {"x.a", "x.b", "x.c", "x.d", "x.e", "x.f", "x.g", "x.h", "x.i", "x.j", "x.k", "x.l",
-                             "x.m", "x.n", "x.o", "x.p"})
+    for (const char* name : {"x.a", "x.b", "x.c", "x.d", "x.e", "x.f", "x.g", "x.h", "x.i", "x.j", "x.k", "x.l", "x.m",
+                             "x.n", "x.o", "x.p"})
         Manager().SaveMediaToFile<CImage>(nullptr, name);
     EXPECT_EQ(16u, m_Calls.size());
     EXPECT_EQ(0u, LoadingFailure([&] { Manager().FindLoader<CImage>("x.b\\c"); }).find("EXCEPTION CLoadingFailed"))
@@ -257,8 +257,8 @@ TEST_F(MediaManager, EachMediaTypeHasItsOwnTable)
     Manager().SaveMediaToFile<CImage>(nullptr, "a.md2");
     EXPECT_EQ(TLines{"save a.md2"}, m_Calls);
     EXPECT_EQ(0u, LoadingFailure([&] { Manager().FindLoader<CModel>("a.md2"); })
-                      .find(FailureText("CMediaManager::FindLoader", "a.md2", "No loader takes care of this file format",
-                                        "OrnaMediaManager")));
+                      .find(FailureText("CMediaManager::FindLoader", "a.md2",
+                                        "No loader takes care of this file format", "OrnaMediaManager")));
 }
 
 TEST_F(MediaManager, TheDefaultLoaderOperationsRefuse)

@@ -59,7 +59,8 @@ typedef std::array<TRuns, PIXEL_FORMAT_COUNT> TRunsFrom;
 template <std::size_t Src, std::size_t... Dest>
 constexpr TRunsFrom RunsFrom(std::index_sequence<Dest...>)
 {
-    return {{{&ConvertRun<TPixelFormat(Src), TPixelFormat(Dest)>, &GatherRun<TPixelFormat(Src), TPixelFormat(Dest)>}...}};
+    return {
+        {{&ConvertRun<TPixelFormat(Src), TPixelFormat(Dest)>, &GatherRun<TPixelFormat(Src), TPixelFormat(Dest)>}...}};
 }
 
 template <std::size_t... Src>
