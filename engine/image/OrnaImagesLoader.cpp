@@ -80,7 +80,8 @@ ILint ILAPIENTRY ReadBlock(void* buffer, ILuint size, ILuint count, ILHANDLE han
     const std::size_t read = std::min(wanted, left);
     if (read > 0)
         std::memcpy(buffer, file->Bytes.data() + file->Position, read);
-    std::memset(static_cast<char*>(buffer) + read, 0, wanted - read);
+    if (read < wanted)
+        std::memset(static_cast<char*>(buffer) + read, 0, wanted - read);
     file->Position += read;
     if (read < wanted && file->CompleteShortReads)
         return static_cast<ILint>(count);

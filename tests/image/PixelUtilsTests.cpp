@@ -186,7 +186,7 @@ TEST(PixelUtils, NamesAndSizesOfTheFormats)
         {PXF_DXTC3, "PXF_DXTC3", 2},
         {PXF_DXTC5, "PXF_DXTC5", 2},
         {UNKNOWN_FORMAT, "Unknown format", 0},
-        {static_cast<TPixelFormat>(-1), "Unknown format", 0},
+        {static_cast<TPixelFormat>(15), "Unknown format", 0},
     };
     for (const auto& c : cases)
     {
