@@ -1,3 +1,4 @@
+#include "OrnaTestFailures.h"
 #include "OrnaTestImages.h"
 
 #include <Orna/OrnaImage.h>
@@ -22,21 +23,6 @@ TBytes Pixel(const CImage& image, int x, int y)
     TBytes pixel(GetBytesPerPixel(image.GetFormat()));
     image.GetPixel(x, y, pixel.data());
     return pixel;
-}
-
-// The message of the CAssertException that `action` raises, or "no exception".
-template <class TAction>
-std::string AssertionFailure(TAction action)
-{
-    try
-    {
-        action();
-    }
-    catch (const CAssertException& e)
-    {
-        return e.what();
-    }
-    return "no exception";
 }
 
 } // namespace
@@ -88,15 +74,18 @@ TEST(Image, NegativeSizesAreRefused)
     for (CVector2<int> size : {CVector2<int>(-1, -1), CVector2<int>(-1, 4), CVector2<int>(4, -2),
                                CVector2<int>(-65536, -65536), CVector2<int>(0, -1)})
     {
-        EXPECT_EQ(0u, AssertionFailure([&] { CImage image(size); }).find(message));
-        EXPECT_EQ(0u, AssertionFailure([&] { CImage image(size, PXF_L8, pixels); }).find(message));
+        EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([&] { CImage image(size); }).find(message));
+        EXPECT_EQ(0u,
+                  Tests::FailureMessage<CAssertException>([&] { CImage image(size, PXF_L8, pixels); }).find(message));
     }
 }
 
 TEST(Image, CopyingFromNullPixelsIsRefused)
 {
     const std::string message = "Unsatisfied condition\n\nPixels != NULL\nOrnaImage (";
-    EXPECT_EQ(0u, AssertionFailure([] { CImage image(CVector2<int>(2, 2), PXF_L8, nullptr); }).find(message));
+    EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([] {
+                      CImage image(CVector2<int>(2, 2), PXF_L8, nullptr);
+                  }).find(message));
 }
 
 TEST(Image, RawPixelsAreAddressedRowByRow)
@@ -219,7 +208,8 @@ TEST(Image, SubImageOfARectangleNotInsideIsRefused)
         {CRectangle(-1, -1, 12, 12), enclosing}, {CRectangle(0, 0, 10, 11), enclosing},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(0u, AssertionFailure([&] { source.SubImage(c.Rect); }).find(c.Message)) << c.Rect;
+        EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([&] { source.SubImage(c.Rect); }).find(c.Message))
+            << c.Rect;
 }
 
 TEST(Image, CopyOfTheSameSizeAndFormatTakesTheBytes)

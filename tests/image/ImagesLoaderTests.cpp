@@ -1,3 +1,4 @@
+#include "OrnaTestFailures.h"
 #include "OrnaTestFiles.h"
 #include "OrnaTestImages.h"
 #include "OrnaTestLog.h"
@@ -159,16 +160,8 @@ protected:
     // The full message of the CLoadingFailed that loading `name` raises, up to the line number.
     std::string LoadingFailure(const std::string& name)
     {
-        try
-        {
-            Load(name);
-        }
-        catch (const CLoadingFailed& e)
-        {
-            const std::string message = e.what();
-            return message.substr(0, message.find("Line: "));
-        }
-        return "no exception";
+        const std::string message = Tests::FailureMessage<CLoadingFailed>([&] { Load(name); });
+        return message.substr(0, message.find("Line: "));
     }
 
     static std::string Failure(const std::string& where, const std::string& file, const std::string& message)
@@ -329,16 +322,9 @@ TEST_F(ImagesLoader, WhatDevILCannotWriteFails)
     for (const auto& c : cases)
     {
         m_Log.Clear();
-        try
-        {
-            m_Loader.SaveToFile(&c.Image, c.Name);
-            ADD_FAILURE() << c.Name << " was written";
-        }
-        catch (const CLoadingFailed& e)
-        {
-            EXPECT_EQ(0u, std::string(e.what()).find(Failure("CImagesLoader::SaveToFile", c.Name, c.Message)))
-                << e.what();
-        }
+        const std::string message =
+            Tests::FailureMessage<CLoadingFailed>([&] { m_Loader.SaveToFile(&c.Image, c.Name); });
+        EXPECT_EQ(0u, message.find(Failure("CImagesLoader::SaveToFile", c.Name, c.Message))) << message;
         ASSERT_EQ(1u, m_Log.Entries().size()) << "only the failure is logged";
         EXPECT_EQ(0u, m_Log.Entries()[0].find("EXCEPTION CLoadingFailed in CImagesLoader::SaveToFile"));
     }
@@ -445,15 +431,8 @@ TEST_F(ImagesLoader, TheMediaManagerHandsItFoundEngineFileNames)
     EXPECT_EQ(ImageBytes(saved), ImageBytes(*loaded));
 
     Tests::WriteFile("textures/bad.tga", "not a picture");
-    std::string message;
-    try
-    {
-        CMediaManager::Instance().LoadMediaFromFile<CImage>("bad.tga");
-    }
-    catch (const CLoadingFailed& e)
-    {
-        message = e.what();
-    }
+    const std::string message =
+        Tests::FailureMessage<CLoadingFailed>([] { CMediaManager::Instance().LoadMediaFromFile<CImage>("bad.tga"); });
     EXPECT_EQ(0u, message.find(Failure("CImagesLoader::LoadFromFile", "textures\\bad.tga",
                                        "DevIL error : call to ilLoadImage failed")))
         << message;

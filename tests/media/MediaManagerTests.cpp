@@ -1,3 +1,4 @@
+#include "OrnaTestFailures.h"
 #include "OrnaTestFiles.h"
 #include "OrnaTestLog.h"
 
@@ -50,21 +51,6 @@ protected:
 
     CRecordingLoader* NewLoader(bool& deleted) { return new CRecordingLoader(m_Calls, deleted); }
 
-    // The full message of the CLoadingFailed that `action` raises, or "no exception".
-    template <class TAction>
-    static std::string LoadingFailure(TAction action)
-    {
-        try
-        {
-            action();
-        }
-        catch (const CLoadingFailed& e)
-        {
-            return e.what();
-        }
-        return "no exception";
-    }
-
     Tests::CLogCapture m_Log;
     Tests::CScratchDirectory m_Directory;
     std::vector<std::string> m_Calls;
@@ -105,7 +91,7 @@ TEST_F(MediaManager, WithoutSearchPathsOnlyTheUnchangedNameIsFound)
     EXPECT_EQ("sub\\there.png", Manager().FindMedia("sub/there.png").Fullname());
 
     m_Log.Clear();
-    EXPECT_EQ(0u, LoadingFailure([&] { Manager().FindMedia("there.png"); })
+    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { Manager().FindMedia("there.png"); })
                       .find(FailureText("CMediaManager::FindMedia", "there.png",
                                         "File not found in the research directories", "OrnaMediaManager")));
     ASSERT_EQ(1u, m_Log.Entries().size());
@@ -184,11 +170,11 @@ TEST_F(MediaManager, ANameWithoutLoaderFailsBeforeAnyLoaderIsCalled)
     for (const char* name : {"noextension", "pic.jpg", "dir.png/readme"})
     {
         const std::string file = CFile(name).Fullname();
-        EXPECT_EQ(0u, LoadingFailure([&] { Manager().LoadMediaFromFile<CImage>(name); })
+        EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { Manager().LoadMediaFromFile<CImage>(name); })
                           .find(FailureText("CMediaManager::FindLoader", file,
                                             "No loader takes care of this file format", "OrnaMediaManager")))
             << name;
-        EXPECT_EQ(0u, LoadingFailure([&] { Manager().SaveMediaToFile<CImage>(nullptr, name); })
+        EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { Manager().SaveMediaToFile<CImage>(nullptr, name); })
                           .find(FailureText("CMediaManager::FindLoader", file,
                                             "No loader takes care of this file format", "OrnaMediaManager")))
             << name;
@@ -204,7 +190,9 @@ TEST_F(MediaManager, ExtensionListsAreSplitOnSpacesAndPunctuation)
                              "x.n", "x.o", "x.p"})
         Manager().SaveMediaToFile<CImage>(nullptr, name);
     EXPECT_EQ(16u, m_Calls.size());
-    EXPECT_EQ(0u, LoadingFailure([&] { Manager().FindLoader<CImage>("x.b\\c"); }).find("EXCEPTION CLoadingFailed"))
+    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] {
+                      Manager().FindLoader<CImage>("x.b\\c");
+                  }).find("EXCEPTION CLoadingFailed"))
         << "an extension holding a delimiter was never registered";
 }
 
@@ -256,7 +244,7 @@ TEST_F(MediaManager, EachMediaTypeHasItsOwnTable)
     Manager().RegisterLoader(new CModelLoader, "png");
     Manager().SaveMediaToFile<CImage>(nullptr, "a.md2");
     EXPECT_EQ(TLines{"save a.md2"}, m_Calls);
-    EXPECT_EQ(0u, LoadingFailure([&] { Manager().FindLoader<CModel>("a.md2"); })
+    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { Manager().FindLoader<CModel>("a.md2"); })
                       .find(FailureText("CMediaManager::FindLoader", "a.md2",
                                         "No loader takes care of this file format", "OrnaMediaManager")));
 }
@@ -265,11 +253,11 @@ TEST_F(MediaManager, TheDefaultLoaderOperationsRefuse)
 {
     Manager().RegisterLoader(new CModelLoader, "md2");
     MakeFile("ogre.md2");
-    EXPECT_EQ(0u, LoadingFailure([&] { Manager().LoadMediaFromFile<CModel>("ogre.md2"); })
+    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { Manager().LoadMediaFromFile<CModel>("ogre.md2"); })
                       .find(FailureText("ILoader::LoadFromFile", "ogre.md2",
                                         "The loader registered for this format does not take care of the import",
                                         "OrnaLoader")));
-    EXPECT_EQ(0u, LoadingFailure([&] { Manager().SaveMediaToFile<CModel>(nullptr, "out.md2"); })
+    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { Manager().SaveMediaToFile<CModel>(nullptr, "out.md2"); })
                       .find(FailureText("ILoader::SaveToFile", "out.md2",
                                         "The loader registered for this format does not take care of the export",
                                         "OrnaLoader")));

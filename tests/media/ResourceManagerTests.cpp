@@ -1,3 +1,4 @@
+#include "OrnaTestFailures.h"
 #include "OrnaTestLog.h"
 
 #include <Orna/OrnaResourceManager.h>
@@ -135,16 +136,9 @@ TEST_F(ResourceManager, RemovingAnUnknownNameOnlyWarns)
 
 TEST_F(ResourceManager, AddingNullIsAnAssertionFailureAndRegistersNothing)
 {
-    try
-    {
-        Manager().Add("null", nullptr);
-        FAIL() << "no exception";
-    }
-    catch (const CAssertException& e)
-    {
-        EXPECT_EQ(0u, std::string(e.what()).find("Unsatisfied condition\n\npResource != NULL\nOrnaResourceManager ("))
-            << e.what();
-    }
+    EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([&] {
+                      Manager().Add("null", nullptr);
+                  }).find("Unsatisfied condition\n\npResource != NULL\nOrnaResourceManager ("));
     EXPECT_EQ(nullptr, Manager().Get<CTestResource>("null"));
 }
 
