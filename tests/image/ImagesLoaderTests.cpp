@@ -286,7 +286,8 @@ TEST_F(ImagesLoader, SavingAGreyImageWritesGreyColourPixels)
 
 TEST_F(ImagesLoader, SavingReplacesAnExistingFileAndIsLogged)
 {
-    m_Loader.SaveToFile(std::unique_ptr<CImage>(new CImage(PatternImage(CVector2<int>(4, 4)))).get(), "twice.tga");
+    const CImage first = PatternImage(CVector2<int>(4, 4));
+    m_Loader.SaveToFile(&first, "twice.tga");
     const CImage second = PatternImage(CVector2<int>(2, 3), PXF_A8R8G8B8, 9);
     m_Log.Clear();
     m_Loader.SaveToFile(&second, "twice.tga");
@@ -417,8 +418,11 @@ TEST_F(ImagesLoader, CutPixelDataOfUncompressedFormatsReadsAsZeros)
     }
 }
 
-TEST_F(ImagesLoader, TheMediaManagerHandsItFoundEngineFileNames)
+// Without the fixture's loader: DevIL's state is shared, so a second loader would shut it down under the first.
+TEST(ImagesLoaderInMediaManager, ReceivesFoundEngineFileNames)
 {
+    Tests::CLogCapture log;
+    Tests::CScratchDirectory directory;
     CMediaManager::Create();
     CMediaManager::Instance().RegisterLoader(new CImagesLoader, "bmp, dds, jpg, pcx, png, pnm, raw, sgi, tga, tif");
     CMediaManager::Instance().AddSearchPath("textures");
@@ -433,8 +437,8 @@ TEST_F(ImagesLoader, TheMediaManagerHandsItFoundEngineFileNames)
     Tests::WriteFile("textures/bad.tga", "not a picture");
     const std::string message =
         Tests::FailureMessage<CLoadingFailed>([] { CMediaManager::Instance().LoadMediaFromFile<CImage>("bad.tga"); });
-    EXPECT_EQ(0u, message.find(Failure("CImagesLoader::LoadFromFile", "textures\\bad.tga",
-                                       "DevIL error : call to ilLoadImage failed")))
+    EXPECT_EQ(0u, message.find("EXCEPTION CLoadingFailed in CImagesLoader::LoadFromFile\nError in the load of "
+                               "'textures\\bad.tga'\nDevIL error : call to ilLoadImage failed\n"))
         << message;
     CMediaManager::Destroy();
 }
