@@ -2,10 +2,13 @@
 #include <Orna/OrnaDynLib.h>
 #include <Orna/OrnaDynLibManager.h>
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaImagesLoader.h>
 #include <Orna/OrnaLogger.h>
+#include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaPlatformManager.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRenderSystem.h>
+#include <Orna/OrnaResourceManager.h>
 #include <Orna/OrnaRoot.h>
 #include <Orna/OrnaVersion.h>
 #include <Orna/OrnaXMLConfigFile.h>
@@ -87,6 +90,8 @@ void CRoot::Construct()
     ILogger::SetLogger(new CLoggerFile("orna.log"));
 
     CDynLibManager::Create();
+    CResourceManager::Create();
+    CMediaManager::Create();
     CPlatformManager::Create();
     m_pTimer = CPlatformManager::Instance().CreateTimer();
     CConsole::Create();
@@ -100,11 +105,15 @@ void CRoot::Construct()
 
 void CRoot::RegisterLoaders()
 {
+    CMediaManager& media = CMediaManager::Instance();
+    media.RegisterLoader(new CImagesLoader, "bmp, dds, jpg, pcx, png, pnm, raw, sgi, tga, tif");
 }
 
 void CRoot::TakeDown()
 {
     CConsole::Destroy();
+    CResourceManager::Destroy();
+    CMediaManager::Destroy();
     if (m_pTimer)
     {
         CPlatformManager::Instance().DestroyTimer(m_pTimer);

@@ -39,9 +39,13 @@ TEST_F(RootLifecycle, ConstructionAndShutdownFollowTheirOrder)
 {
     CRoot::Instance().Shutdown();
     const std::vector<std::string> expected = {
+        "--> Create ResourceManager",
+        "--> Create MediaManager",
         "Loading library OrnaTerminalServices.dll",
         "Loading library GLBackend.dll",
         "GLBackend started",
+        "<-- Destroy ResourceManager",
+        "<-- Destroy MediaManager",
         "GLBackend stopped",
         "Unloading library GLBackend.dll",
         "Unloading library OrnaTerminalServices.dll",
