@@ -2,6 +2,7 @@
 #include "OrnaOGLBuffer.h"
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
+#include "OrnaOGLTexture.h"
 #include "OrnaWin32Window.h"
 
 #include <Orna/OrnaLogger.h>
@@ -75,6 +76,21 @@ GLuint CreateBufferObject(unsigned long count, unsigned long stride)
 GLuint BufferId(const IBufferBase* buffer)
 {
     return static_cast<const COGLBuffer*>(buffer)->GetBufferId();
+}
+
+// Each side above 1 halved (rounding down).
+CVector2<int> HalvedSize(const CVector2<int>& size)
+{
+    return CVector2<int>(size.x > 1 ? size.x / 2 : size.x, size.y > 1 ? size.y / 2 : size.y);
+}
+
+// The number of halvings that bring both sides to 1: the base-2 logarithm of the larger side, rounded down.
+int TopMipmapLevel(CVector2<int> size)
+{
+    int level = 0;
+    for (; size.x > 1 || size.y > 1; ++level)
+        size = HalvedSize(size);
+    return level;
 }
 
 // Makes the unit of a texture matrix active; the other matrices belong to no unit.
@@ -393,14 +409,46 @@ unsigned long COGLRenderSystem::ConvertColor(const CColor& color) const
            static_cast<unsigned long>(color.GetGreen()) << 8 | color.GetRed();
 }
 
-ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>&, TPixelFormat, unsigned long)
+ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::CreateTexture"));
+    GLuint textureId = 0;
+    glGenTextures(1, &textureId);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+
+    const int maxLevel = (flags & TEX_NOMIPMAP) ? 0 : TopMipmapLevel(size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+    const bool autoMipmaps = m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING);
+    if (maxLevel > 0 && autoMipmaps)
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
+
+    CVector2<int> levelSize = size;
+    for (int level = 0; level <= maxLevel; ++level)
+    {
+        glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        levelSize = HalvedSize(levelSize);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return new COGLTexture(size, format, maxLevel > 0, autoMipmaps, textureId);
 }
 
-void COGLRenderSystem::SetTexture(unsigned int, const ITextureBase*)
+void COGLRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetTexture"));
+    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    if (texture)
+    {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<const COGLTexture*>(texture)->GetTextureId());
+    }
+    else
+    {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 }
 
 void COGLRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)

@@ -1,6 +1,7 @@
 #include "OrnaRecordingRenderSystem.h"
 
 #include <Orna/OrnaStringConverter.h>
+#include <Orna/OrnaTextureBase.h>
 
 #include <iostream>
 #include <sstream>
@@ -50,6 +51,26 @@ public:
     std::vector<std::string>& m_Calls;
     std::string m_Name;
     std::vector<TDeclarationElement> m_Elements;
+};
+
+// Records its uploads; its texels stay in the memory copy.
+class CRecordingTexture : public ITextureBase
+{
+public:
+    CRecordingTexture(std::vector<std::string>& calls, const CVector2<int>& size, TPixelFormat format,
+                      bool hasMipmaps, bool autoMipmaps)
+        : ITextureBase(size, format, hasMipmaps, autoMipmaps), m_Calls(calls)
+    {
+    }
+
+    void Update(const CRectangle& rect) override
+    {
+        std::ostringstream call;
+        call << "Update(" << CRecordingRenderSystem::NameOf(this) << ", " << rect << ")";
+        m_Calls.push_back(call.str());
+    }
+
+    std::vector<std::string>& m_Calls;
 };
 
 template <class... TArguments>
@@ -109,6 +130,11 @@ const std::vector<unsigned char>& CRecordingRenderSystem::BufferBytes(const IBuf
 std::string CRecordingRenderSystem::NameOf(const IBufferBase* buffer)
 {
     return buffer ? dynamic_cast<const CRecordingBuffer&>(*buffer).m_Name : "null";
+}
+
+std::string CRecordingRenderSystem::NameOf(const ITextureBase* texture)
+{
+    return texture->GetName().empty() ? "unnamed" : texture->GetName();
 }
 
 std::string CRecordingRenderSystem::NameOf(const IDeclaration* declaration)
@@ -260,14 +286,22 @@ unsigned long CRecordingRenderSystem::ConvertColor(const CColor& color) const
            static_cast<unsigned long>(color.GetGreen()) << 8 | color.GetRed();
 }
 
-ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>&, TPixelFormat, unsigned long)
+ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format,
+                                                    unsigned long flags)
 {
-    throw std::runtime_error("the recording render system makes no textures");
+    if (m_TextureFailure)
+        throw std::runtime_error(m_TextureFailure);
+    std::ostringstream call;
+    call << "CreateTexture(" << size.x << "x" << size.y << ", " << FormatToString(format) << ", " << flags << ")";
+    Record(call.str());
+    const bool hasMipmaps = !(flags & TEX_NOMIPMAP) && (size.x > 1 || size.y > 1);
+    return new CRecordingTexture(m_Calls, size, format, hasMipmaps,
+                                 m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING));
 }
 
 void CRecordingRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
 {
-    Record(Call("SetTexture", unit, texture ? "texture" : "null"));
+    Record(Call("SetTexture", unit, texture ? NameOf(texture) : "null"));
 }
 
 void CRecordingRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)

@@ -2,7 +2,7 @@
 //
 // Each call is written to Calls() as one line ("SetVB(0, VB1, 36, 0, 2)", "DrawIndexedPrimitives(0, 0, 12)");
 // buffers and declarations get names in creation order (VB1, IB2, Decl3) and record their locks and deletion in
-// the same list. Buffers keep their bytes, so tests read what the engine wrote. Matrices are kept in stacks as
+// the same list; textures record their uploads under their registered name. Buffers keep their bytes, so tests read what the engine wrote. Matrices are kept in stacks as
 // a real render system keeps them. Capabilities, profiles and the main window can be set up by the test.
 #pragma once
 
@@ -36,6 +36,10 @@ public:
     static const std::vector<unsigned char>& BufferBytes(const IBufferBase* buffer);
     static std::string NameOf(const IBufferBase* buffer);
     static std::string NameOf(const IDeclaration* declaration);
+    // A texture's registered name, or "unnamed".
+    static std::string NameOf(const ITextureBase* texture);
+    // Makes CreateTexture throw a standard exception with that text (null: create again).
+    void FailTextures(const char* message) { m_TextureFailure = message; }
     static const std::vector<TDeclarationElement>& ElementsOf(const IDeclaration* declaration);
 
     const std::string& GetName() const override;
@@ -81,6 +85,7 @@ private:
     std::vector<std::string> m_Calls;
     int m_Created = 0;
     int m_ShutdownCount = 0;
+    const char* m_TextureFailure = nullptr;
     std::map<TMatrixType, std::vector<CMatrix4>> m_Matrices;
 };
 
