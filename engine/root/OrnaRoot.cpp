@@ -2,6 +2,7 @@
 #include <Orna/OrnaDynLib.h>
 #include <Orna/OrnaDynLibManager.h>
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaFontManager.h>
 #include <Orna/OrnaImagesLoader.h>
 #include <Orna/OrnaLogger.h>
 #include <Orna/OrnaMediaManager.h>
@@ -93,6 +94,7 @@ void CRoot::Construct()
     CResourceManager::Create();
     CMediaManager::Create();
     CPlatformManager::Create();
+    CFontManager::Create();
     m_pTimer = CPlatformManager::Instance().CreateTimer();
     CConsole::Create();
     RegisterLoaders();
@@ -112,6 +114,7 @@ void CRoot::RegisterLoaders()
 void CRoot::TakeDown()
 {
     CConsole::Destroy();
+    CFontManager::Destroy();
     CResourceManager::Destroy();
     CMediaManager::Destroy();
     if (m_pTimer)

@@ -1,0 +1,110 @@
+// CFontManager: turns scalable font files into glyph atlases and draws text with them.
+//
+// LoadFont renders a fixed set of 93 characters of a font, at one pixel size, into one PXF_A8L8 texture 256
+// texels wide (the atlas) and keeps, per character, where its glyph lies there and how far it moves the pen.
+// Characters outside the set (underscore and the braces among them) show the font's default glyph, the one it
+// shows for characters it lacks. Strings (CGraphicString) are drawn by font name, each as textured quads with
+// one lock of the shared vertex buffer and one indexed draw call, at most 512 glyphs per string; they are also
+// measured in pixels for layout. Line feed, carriage return, tab and vertical tab move the pen without drawing.
+//
+// A singleton: the root creates it while it is being built and destroys it right after the console when it shuts
+// down. It owns its fonts; the vertex and index buffers and their declaration are made by the first DrawString on
+// the active render system and shared by every font. Drawing needs an active render system, and so does loading,
+// which creates the atlas texture.
+#pragma once
+
+#include <Orna/OrnaBuffer.h>
+#include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaSingleton.h>
+#include <Orna/OrnaSmartPtr.h>
+#include <Orna/OrnaTexture.h>
+#include <Orna/OrnaVector2.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Orna {
+
+class CGraphicString;
+
+class CFontManager : public CSingleton<CFontManager>
+{
+    friend class CSingleton<CFontManager>;
+
+public:
+    CFontManager(const CFontManager&) = delete;
+    CFontManager& operator=(const CFontManager&) = delete;
+
+    // Loads the file (found through the media manager's search paths) at a pixel size and registers its atlas
+    // under FontName; a font already loaded under that name is replaced, texture included. Raises CLoadingFailed
+    // when the file cannot be found or opened as a font, when the font is not scalable or has no horizontal
+    // metrics, and when its glyphs do not fit the atlas (an advance over 250 pixels); fonts stay as they were.
+    void LoadFont(const std::string& FileName, const std::string& FontName, int Size);
+
+    // Releases every font, glyph records and atlas textures. The shared buffers stay.
+    void UnloadFonts();
+
+    // Draws the string through the active render system, in its current matrices, with alpha blending. Leaves
+    // blending off, depth writes on and texture unit 0 empty. An empty text draws nothing.
+    void DrawString(const CGraphicString& String);
+
+    // The string's width (its widest line) and height in pixels; (0, 0) for an empty text.
+    CVector2<int> GetStringPixelSize(const CGraphicString& String);
+
+    // The font's line height in pixels.
+    unsigned int GetFontHeight(const std::string& FontName);
+
+    // DrawString, GetStringPixelSize and GetFontHeight raise CLoadingFailed for a font name not loaded.
+
+    // The records of a loaded font, as the manager keeps them, and the vertex of its quads.
+
+    // Where one glyph lies in its atlas; its bottom is V0 plus the font's TexHeight.
+    struct TGlyph
+    {
+        float U0;
+        float V0;
+        float U1;
+        unsigned int Width; // the advance in pixels, also the quad's width
+    };
+
+    struct TFont
+    {
+        CTexture Texture;
+        std::unique_ptr<TGlyph[]> Glyphs; // one per entry of the character set, in its order
+        const TGlyph* Chars[256];         // by unsigned character code; never null once loaded
+        unsigned int Height;              // the line height in pixels
+        float TexHeight;                  // Height in texture coordinates
+    };
+
+    struct TFontVertex
+    {
+        float X, Y, Z;
+        std::uint32_t Color; // as IRenderSystem::ConvertColor gives it
+        float U, V;
+    };
+
+private:
+    // The most glyph quads one draw emits.
+    static constexpr unsigned int NbCharMax = 512;
+
+    CFontManager();
+    ~CFontManager();
+
+    // Creates the declaration and the shared buffers.
+    void Initialize();
+    const TFont& GetFont(const std::string& FontName) const;
+    // Makes the atlas texture under the font's name, then registers the font, replacing one of that name.
+    void AddFont(const std::string& FontName, TFont Font, const CImage& Atlas);
+    // Writes the quads of the string's glyphs and returns how many there are.
+    unsigned int WriteQuads(const CGraphicString& String, const TFont& Font, std::uint32_t Color,
+                            TFontVertex* pVertices) const;
+
+    std::map<std::string, TFont> m_Fonts;
+    CBuffer<TFontVertex> m_VertexBuffer;
+    CBuffer<unsigned short> m_IndexBuffer;
+    CSmartPtr<IDeclaration> m_Declaration; // null until the buffers exist
+};
+
+} // namespace Orna
