@@ -40,6 +40,7 @@ const int MAX_ADVANCE = ATLAS_WIDTH - 2 * CELL_GAP;
 const unsigned long DYNAMIC_BUFFER = 2;
 
 const char* const LOAD_FONT = "CFontManager::LoadFont";
+const char* const TOO_WIDE = "A glyph of this font size is too wide for the font texture (advance over 250 pixels)";
 
 const TDeclarationElement FONT_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
                                            {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR},
@@ -98,8 +99,8 @@ FT_Face OpenFace(FT_Library Library, const CFile& Path, const std::string& FileN
 const unsigned char* BitmapRow(const FT_Bitmap& Bitmap, unsigned int Row)
 {
     const std::ptrdiff_t pitch = Bitmap.pitch;
-    const unsigned char* top = pitch < 0 ? Bitmap.buffer - (static_cast<std::ptrdiff_t>(Bitmap.rows) - 1) * pitch
-                                         : Bitmap.buffer;
+    const unsigned char* top =
+        pitch < 0 ? Bitmap.buffer - (static_cast<std::ptrdiff_t>(Bitmap.rows) - 1) * pitch : Bitmap.buffer;
     return top + static_cast<std::ptrdiff_t>(Row) * pitch;
 }
 
@@ -141,13 +142,15 @@ TGlyphImage RenderGlyph(FT_Face Face, unsigned char Character, const std::string
     const FT_GlyphSlot slot = Face->glyph;
     const FT_Pos advance = slot->metrics.horiAdvance >> 6;
     if (advance < 0 || advance > MAX_ADVANCE)
-        ORNA_THROW(CLoadingFailed(FileName, "A glyph of this font size is too wide for the font texture (advance over "
-                                            "250 pixels)",
-                                  LOAD_FONT));
+        ORNA_THROW(CLoadingFailed(FileName, TOO_WIDE, LOAD_FONT));
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         ORNA_THROW(CLoadingFailed(FileName, "FreeType2 error : Could not render a glyph", LOAD_FONT));
-    return {static_cast<int>(advance), slot->bitmap_left,   slot->bitmap_top,
-            static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows), Coverage(slot->bitmap)};
+    return {static_cast<int>(advance),
+            slot->bitmap_left,
+            slot->bitmap_top,
+            static_cast<int>(slot->bitmap.width),
+            static_cast<int>(slot->bitmap.rows),
+            Coverage(slot->bitmap)};
 }
 
 std::vector<TGlyphImage> RenderCharacterSet(FT_Face Face, const std::string& FileName)
@@ -193,8 +196,8 @@ TAtlasMetrics MeasureAtlas(const std::vector<TGlyphImage>& Glyphs, const std::st
     const long long height = ascent + descent;
     const long long needed = (height + CELL_GAP) * (pen.Row + 1) + CELL_GAP;
     if (needed > MAX_ATLAS_HEIGHT)
-        ORNA_THROW(CLoadingFailed(FileName, "The glyphs of this font size are too high for the font texture",
-                                  LOAD_FONT));
+        ORNA_THROW(
+            CLoadingFailed(FileName, "The glyphs of this font size are too high for the font texture", LOAD_FONT));
     int textureHeight = MIN_ATLAS_HEIGHT;
     while (textureHeight < needed)
         textureHeight *= 2;
@@ -262,9 +265,9 @@ IRenderSystem& ActiveRenderSystem()
     return *pRenderSystem;
 }
 
-// Top left, top right, bottom left, bottom right; y grows downwards.
-void WriteQuad(const CFontManager::TGlyph& Glyph, float X, float Y, float Height, float TexHeight,
-               std::uint32_t Color, CFontManager::TFontVertex* pVertices)
+// Top left, top right, bottom left, bottom right; y grows downwards. Returns how far the pen moves.
+float WriteQuad(const CFontManager::TGlyph& Glyph, float X, float Y, float Height, float TexHeight, std::uint32_t Color,
+                CFontManager::TFontVertex* pVertices)
 {
     const float right = X + static_cast<float>(Glyph.Width);
     const float bottom = Y + Height;
@@ -273,6 +276,7 @@ void WriteQuad(const CFontManager::TGlyph& Glyph, float X, float Y, float Height
     pVertices[1] = {right, Y, 0, Color, Glyph.U1, Glyph.V0};
     pVertices[2] = {X, bottom, 0, Color, Glyph.U0, V1};
     pVertices[3] = {right, bottom, 0, Color, Glyph.U1, V1};
+    return right - X;
 }
 
 void SetTextState(IRenderSystem& RenderSystem)
@@ -308,7 +312,8 @@ void CFontManager::LoadFont(const std::string& FileName, const std::string& Font
     const CFile path = CMediaManager::Instance().FindMedia(CFile(FileName));
 
     const TFreeType freeType = InitFreeType(FileName);
-    const std::vector<TGlyphImage> glyphs = RenderCharacterSet(OpenFace(freeType.get(), path, FileName, Size), FileName);
+    const std::vector<TGlyphImage> glyphs =
+        RenderCharacterSet(OpenFace(freeType.get(), path, FileName, Size), FileName);
     const TAtlasMetrics metrics = MeasureAtlas(glyphs, FileName);
     std::vector<unsigned char> coverage(static_cast<std::size_t>(ATLAS_WIDTH) * metrics.TextureHeight);
     TFont font = LayOutGlyphs(glyphs, metrics, coverage);
@@ -412,8 +417,8 @@ const CFontManager::TFont& CFontManager::GetFont(const std::string& FontName) co
 {
     const auto found = m_Fonts.find(FontName);
     if (found == m_Fonts.end())
-        ORNA_THROW(CLoadingFailed(FontName, "This font has not been loaded with LoadFont function",
-                                  "CFontManager::GetFont"));
+        ORNA_THROW(
+            CLoadingFailed(FontName, "This font has not been loaded with LoadFont function", "CFontManager::GetFont"));
     return found->second;
 }
 
@@ -449,11 +454,7 @@ unsigned int CFontManager::WriteQuads(const CGraphicString& String, const TFont&
             x += space;
             break;
         default:
-        {
-            const TGlyph& glyph = *Font.Chars[character];
-            WriteQuad(glyph, x, y, height, Font.TexHeight, Color, pVertices + 4 * quads++);
-            x += static_cast<float>(glyph.Width);
-        }
+            x += WriteQuad(*Font.Chars[character], x, y, height, Font.TexHeight, Color, pVertices + 4 * quads++);
         }
     }
     return quads;

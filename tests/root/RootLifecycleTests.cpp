@@ -1,15 +1,20 @@
 // The root's construction and shutdown orders, its plug-ins, and how it ends on failures.
+#include "OrnaRecordingRenderSystem.h"
 #include "OrnaTestEngine.h"
 #include "OrnaTestLog.h"
 #include "OrnaTestProcess.h"
 
+#include <Orna/OrnaConsole.h>
 #include <Orna/OrnaDynLib.h>
 #include <Orna/OrnaDynLibManager.h>
+#include <Orna/OrnaFontManager.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRoot.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 using namespace Orna;
@@ -32,12 +37,32 @@ protected:
     Tests::CScratchDirectory m_Directory;
 };
 
+// A console look that tells when it is destroyed.
+class CLastWordLook : public Console::ILook
+{
+public:
+    explicit CLastWordLook(std::function<void()> lastWord) : m_LastWord(std::move(lastWord)) {}
+    ~CLastWordLook() override { m_LastWord(); }
+
+    void Update() override {}
+    void Draw() const override {}
+    void Show(bool) override {}
+    void CommandCalled(const std::string&) override {}
+    void TextChanged(const std::string&) override {}
+    void Error(const std::string&) override {}
+
+private:
+    std::function<void()> m_LastWord;
+};
 
 } // namespace
 
 TEST_F(RootLifecycle, ConstructionAndShutdownFollowTheirOrder)
 {
+    CRoot::Instance();
+    EXPECT_TRUE(CFontManager::IsCreated());
     CRoot::Instance().Shutdown();
+    EXPECT_FALSE(CFontManager::IsCreated());
     const std::vector<std::string> expected = {
         "--> Create ResourceManager",
         "--> Create MediaManager",
@@ -54,6 +79,26 @@ TEST_F(RootLifecycle, ConstructionAndShutdownFollowTheirOrder)
     EXPECT_EQ(expected, LogEntries("orna.log"));
     const std::vector<std::string> lines = Tests::ReadLines("orna.log");
     EXPECT_EQ(std::string(45, '='), lines.back()) << "the footer closes the log";
+}
+
+TEST_F(RootLifecycle, FontManagerGoesRightAfterTheConsoleWithItsAtlases)
+{
+    std::optional<Tests::CLogCapture> afterShutdown;
+    Tests::CRecordingRenderSystem renderSystem;
+    CRoot& root = CRoot::Instance();
+    root.SetRenderSystem(&renderSystem);
+    CFontManager::Instance().LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "Font", 12);
+    bool fontsOutlivedTheConsole = false;
+    CConsole::Instance().ChangeLook(new CLastWordLook([&] { fontsOutlivedTheConsole = CFontManager::IsCreated(); }));
+    root.Shutdown();
+    // The render system logs its own shutdown when it goes.
+    afterShutdown.emplace();
+
+    EXPECT_TRUE(fontsOutlivedTheConsole);
+    const std::vector<std::string> entries = LogEntries("orna.log");
+    EXPECT_EQ(entries.end(),
+              std::find(entries.begin(), entries.end(), "WARNING - Some resources have not been released :"))
+        << "the atlas texture is released before the resource manager goes";
 }
 
 TEST_F(RootLifecycle, ANewRootAfterShutdownStartsAFreshLog)
@@ -73,8 +118,9 @@ TEST_F(RootLifecycle, PluginsStopInTheReverseOfTheirLoadOrder)
         Tests::CLogCapture log;
         root.UnloadPlugins();
         const std::vector<std::string> expected = {
-            "PluginB stopped", "Unloading library OrnaTestPluginB.dll", "PluginA stopped",
-            "Unloading library OrnaTestPluginA.dll", "GLBackend stopped", "Unloading library GLBackend.dll",
+            "PluginB stopped",   "Unloading library OrnaTestPluginB.dll",
+            "PluginA stopped",   "Unloading library OrnaTestPluginA.dll",
+            "GLBackend stopped", "Unloading library GLBackend.dll",
         };
         EXPECT_EQ(expected, log.Entries());
         log.Clear();

@@ -1,0 +1,84 @@
+#include "OrnaTextTest.h"
+
+#include <Orna/OrnaConsole.h>
+
+#include <cstring>
+
+namespace Orna::Tests {
+
+const char* const DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+std::vector<TQuad> Quads(const TTextDraw& draw)
+{
+    std::vector<TQuad> quads;
+    for (std::size_t first = 0; first + 3 < draw.size(); first += 4)
+    {
+        const CFontManager::TFontVertex& topLeft = draw[first];
+        const CFontManager::TFontVertex& bottomRight = draw[first + 3];
+        quads.push_back({topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y, topLeft.U, topLeft.V, bottomRight.U,
+                         bottomRight.V, topLeft.Color});
+    }
+    return quads;
+}
+
+void CTextRenderSystem::SetVB(unsigned int stream, const IBufferBase* buffer, unsigned long stride,
+                              unsigned long minVertex, unsigned long maxVertex)
+{
+    CRecordingRenderSystem::SetVB(stream, buffer, stride, minVertex, maxVertex);
+    m_pVertices = buffer;
+    m_Stride = stride;
+}
+
+void CTextRenderSystem::SetIB(const IBufferBase* buffer, unsigned long stride)
+{
+    CRecordingRenderSystem::SetIB(buffer, stride);
+    m_pIndices = buffer;
+}
+
+void CTextRenderSystem::SetDeclaration(const IDeclaration* declaration)
+{
+    CRecordingRenderSystem::SetDeclaration(declaration);
+    m_pDeclaration = declaration;
+}
+
+void CTextRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count)
+{
+    CRecordingRenderSystem::DrawIndexedPrimitives(type, firstIndex, count);
+    if (m_Stride != sizeof(CFontManager::TFontVertex) || !m_pVertices)
+        return;
+    // Two triangles per quad, four vertices per quad.
+    TTextDraw vertices(2 * count);
+    std::memcpy(vertices.data(), BufferBytes(m_pVertices).data(), vertices.size() * m_Stride);
+    m_TextDraws.push_back(vertices);
+}
+
+std::vector<TTextDraw> CTextRenderSystem::TakeTextDraws()
+{
+    std::vector<TTextDraw> draws;
+    draws.swap(m_TextDraws);
+    return draws;
+}
+
+CTextTest::CTextTest()
+{
+    Root().AddRenderSystem(&m_RenderSystem);
+    Root().SetRenderSystem(&m_RenderSystem);
+}
+
+CTextTest::~CTextTest()
+{
+    CConsole::Destroy();
+    CFontManager::Destroy();
+}
+
+TTextDraw CTextTest::Draw(const CGraphicString& string)
+{
+    const std::vector<std::string> calls = m_RenderSystem.Calls();
+    m_RenderSystem.TakeTextDraws();
+    string.Draw();
+    m_RenderSystem.Calls() = calls;
+    std::vector<TTextDraw> draws = m_RenderSystem.TakeTextDraws();
+    return draws.empty() ? TTextDraw() : draws.back();
+}
+
+} // namespace Orna::Tests

@@ -1,0 +1,73 @@
+// Fixtures for tests of text drawing without a display: a recording render system that keeps what every text
+// draw call drew, and a root on the stand-ins with that render system active.
+#pragma once
+
+#include "OrnaRecordingRenderSystem.h"
+#include "OrnaTestEngine.h"
+
+#include <Orna/OrnaFontManager.h>
+#include <Orna/OrnaGraphicString.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Orna::Tests {
+
+// From Debian's fonts-dejavu-core.
+extern const char* const DEJAVU_SANS;
+
+// The vertices one text draw call used, in buffer order.
+using TTextDraw = std::vector<CFontManager::TFontVertex>;
+
+// One glyph quad of a text draw: its corners on the screen and in the atlas (texture coordinates).
+struct TQuad
+{
+    float Left, Top, Right, Bottom;
+    float U0, V0, U1, V1;
+    std::uint32_t Color;
+};
+
+std::vector<TQuad> Quads(const TTextDraw& draw);
+
+// Besides recording every call, keeps the vertices of each indexed draw from a buffer of text vertices.
+class CTextRenderSystem : public CRecordingRenderSystem
+{
+public:
+    void SetVB(unsigned int stream, const IBufferBase* buffer, unsigned long stride, unsigned long minVertex,
+               unsigned long maxVertex) override;
+    void SetIB(const IBufferBase* buffer, unsigned long stride) override;
+    void SetDeclaration(const IDeclaration* declaration) override;
+    void DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count) override;
+
+    // The text draws since the last call.
+    std::vector<TTextDraw> TakeTextDraws();
+    // What was bound last.
+    const IBufferBase* BoundIndices() const { return m_pIndices; }
+    const IDeclaration* BoundDeclaration() const { return m_pDeclaration; }
+
+private:
+    const IBufferBase* m_pVertices = nullptr;
+    const IBufferBase* m_pIndices = nullptr;
+    const IDeclaration* m_pDeclaration = nullptr;
+    unsigned long m_Stride = 0;
+    std::vector<TTextDraw> m_TextDraws;
+};
+
+// A root on the stand-ins, in a fresh working directory, with a CTextRenderSystem active.
+class CTextTest : public CEngineTest
+{
+protected:
+    CTextTest();
+    // Destroys the console and the font manager, as the root's shutdown would, while the render system that
+    // made their buffers still exists; the root goes afterwards.
+    ~CTextTest() override;
+
+    CFontManager& Fonts() { return CFontManager::Instance(); }
+    // What drawing the string draws now; the render system's call list is left as it was.
+    TTextDraw Draw(const CGraphicString& string);
+
+    CTextRenderSystem m_RenderSystem;
+};
+
+} // namespace Orna::Tests
