@@ -1,0 +1,148 @@
+// Strings drawn by the font manager through the OpenGL render system, read back from the frame: their glyphs
+// show inside the rectangle they measure, in their colour, and nothing shows outside it.
+#include "OrnaTestDisplay.h"
+
+#include <Orna/OrnaFontManager.h>
+#include <Orna/OrnaGraphicString.h>
+#include <Orna/OrnaMatrix4.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Orna;
+using namespace Orna::Tests;
+
+namespace {
+
+const unsigned int WIDTH = 240;
+const unsigned int HEIGHT = 120;
+const CColor BACKGROUND(0x00, 0x00, 0x40);
+const char* const DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// x to the right and y down in pixels, from the window's top left corner.
+CMatrix4 PixelProjection()
+{
+    CMatrix4 projection;
+    projection(0, 0) = 2.0f / WIDTH;
+    projection(1, 1) = -2.0f / HEIGHT;
+    projection(3, 0) = -1.0f;
+    projection(3, 1) = 1.0f;
+    return projection;
+}
+
+// Draws its strings in the pixel projection over the background.
+class CTextApp : public CTestApp
+{
+public:
+    explicit CTextApp(std::vector<CGraphicString> strings) : m_Strings(std::move(strings)) {}
+
+protected:
+    void Init() override
+    {
+        IRenderSystem& renderSystem = *GetRenderSystem();
+        renderSystem.SetClearColor(BACKGROUND);
+        renderSystem.LoadMatrix(MAT_PROJECTION, PixelProjection());
+        renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
+        CFontManager::Instance().LoadFont(DEJAVU_SANS, "Font", 20);
+    }
+
+    void Draw() override
+    {
+        for (const CGraphicString& string : m_Strings)
+            string.Draw();
+    }
+
+private:
+    std::vector<CGraphicString> m_Strings;
+};
+
+struct TLitPixels
+{
+    int Inside = 0;
+    int Outside = 0;
+    int OffColour = 0; // lit pixels inside that are not of the string's colour
+};
+
+// Pixels that differ from the background, inside and outside the rectangle.
+TLitPixels CountLitPixels(const CFrame& frame, const CRectangle& rectangle, const CColor& colour)
+{
+    TLitPixels lit;
+    for (unsigned int y = 0; y < frame.GetHeight(); ++y)
+    {
+        for (unsigned int x = 0; x < frame.GetWidth(); ++x)
+        {
+            const CColor pixel = frame.GetPixel(x, y);
+            if (pixel == BACKGROUND)
+                continue;
+            const bool inside = static_cast<int>(x) >= rectangle.Left() && static_cast<int>(x) < rectangle.Right() &&
+                                static_cast<int>(y) >= rectangle.Top() && static_cast<int>(y) < rectangle.Bottom();
+            if (!inside)
+            {
+                ++lit.Outside;
+                continue;
+            }
+            ++lit.Inside;
+            // Coverage blends the colour over the background, which has no red and no green.
+            const bool ofColour = (pixel.GetRed() == 0 || colour.GetRed() > 0) &&
+                                  (pixel.GetGreen() == 0 || colour.GetGreen() > 0) &&
+                                  pixel.GetBlue() <= std::max(BACKGROUND.GetBlue(), colour.GetBlue());
+            lit.OffColour += !ofColour;
+        }
+    }
+    return lit;
+}
+
+class CGLTextTest : public CDisplayTest
+{
+protected:
+    CGLTextTest() { OpenWindow(WIDTH, HEIGHT); }
+
+    // The second frame, so that nothing of the window's first showing is left.
+    CFrame DrawStrings(const std::vector<CGraphicString>& strings)
+    {
+        CTextApp app(strings);
+        EXPECT_EQ(2, RunFrames(app, 2));
+        return app.LastFrame();
+    }
+};
+
+} // namespace
+
+TEST_F(CGLTextTest, GlyphPixelsShowInsideTheMeasuredRectangleOnly)
+{
+    const struct
+    {
+        CGraphicString String;
+        const char* Name;
+    } cases[] = {
+        {CGraphicString(CVector2<int>(30, 40), "Orna Hg|", CColor(0x00, 0xFF, 0x00), "Font"), "one line"},
+        {CGraphicString(CVector2<int>(100, 10), "Two\nlines _{}", CColor(0xFF, 0xFF, 0x00), "Font"), "two lines"},
+        {CGraphicString(CVector2<int>(5, 70), "W\tj\rM", CColor(0xFF, 0x00, 0x00), "Font"), "tab and return"},
+    };
+    for (const auto& c : cases)
+    {
+        const CFrame frame = DrawStrings({c.String});
+        const CVector2<int> size = c.String.GetPixelSize();
+        const CRectangle measured(c.String.Position, size);
+        const TLitPixels lit = CountLitPixels(frame, measured, c.String.Color);
+        EXPECT_GT(lit.Inside, size.x * size.y / 20) << c.Name;
+        EXPECT_EQ(0, lit.Outside) << c.Name;
+        EXPECT_EQ(0, lit.OffColour) << c.Name;
+    }
+}
+
+TEST_F(CGLTextTest, EveryLineOfAStringShowsOnItsOwnLine)
+{
+    const CGraphicString text(CVector2<int>(20, 15), "Top\n\nBottom", CColor(0xFF, 0xFF, 0xFF), "Font");
+    const CFrame frame = DrawStrings({text});
+    const int height = static_cast<int>(CFontManager::Instance().GetFontHeight("Font"));
+    const int width = text.GetPixelSize().x;
+    const CColor white(0xFF, 0xFF, 0xFF);
+    // The first and third lines have glyphs, the empty line between them none.
+    EXPECT_GT(CountLitPixels(frame, CRectangle(20, 15, width, height), white).Inside, 0);
+    EXPECT_TRUE(RegionHasColor(frame,
+                               {20, static_cast<unsigned int>(15 + height), static_cast<unsigned int>(width),
+                                static_cast<unsigned int>(height)},
+                               BACKGROUND, 0));
+    EXPECT_GT(CountLitPixels(frame, CRectangle(20, 15 + 2 * height, width, height), white).Inside, 0);
+}
