@@ -36,6 +36,7 @@ public:
     static const std::vector<unsigned char>& BufferBytes(const IBufferBase* buffer);
     static std::string NameOf(const IBufferBase* buffer);
     static std::string NameOf(const IDeclaration* declaration);
+    static std::string NameOf(const IShaderBase* shader);
     static const std::vector<TDeclarationElement>& ElementsOf(const IDeclaration* declaration);
 
     const std::string& GetName() const override;
@@ -68,6 +69,9 @@ public:
     void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                           const CColor& constant) override;
     void Enable(TRenderParameter param, bool value) override;
+    // A shader on the real Cg program, named in creation order with the buffers (Shader4); it records its
+    // parameters ("SetParameter(Shader4, Scale, 2, 0, 0, 0)", 16 values for a matrix) and its deletion in
+    // Calls(), so it must go before the render system.
     IShaderBase* CreateShader(CGprogram program, TShaderType type) override;
     void SetVertexShader(const IShaderBase* shader) override;
     void SetPixelShader(const IShaderBase* shader) override;
