@@ -11,7 +11,6 @@
 #include <Orna/OrnaSmartPtr.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -23,7 +22,8 @@ namespace {
 const unsigned int WIDTH = 160;
 const unsigned int HEIGHT = 120;
 const CColor BACKGROUND(0x00, 0x00, 0xFF);
-const CColor VERTEX_COLOR(0xFF, 0x00, 0x00);
+// SetDeclaration makes it the current colour, which vertices without a colour of their own take.
+const CColor VERTEX_COLOR(0xFF, 0xFF, 0xFF);
 const CColor TINT(0x00, 0xFF, 0x00);
 
 // Where the fixed pipeline draws the quad, and where the vertex program's matrix moves it.
@@ -45,14 +45,9 @@ const char* const TINT_PROGRAM = "float4 main(uniform float4 Tint) : COLOR\n"
                                  "    return Tint;\n"
                                  "}\n";
 
-struct TVertex
-{
-    float X, Y, Z;
-    std::uint32_t Color;
-};
+typedef CVector3<float> TVertex;
 
-const TDeclarationElement COLORED_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
-                                              {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR}};
+const TDeclarationElement POSITION_ONLY[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3}};
 
 // Pixels from the window's top left corner, y down.
 CMatrix4 PixelProjection()
@@ -107,15 +102,13 @@ protected:
     {
         OpenWindow(WIDTH, HEIGHT);
         IRenderSystem& renderSystem = RenderSystem();
-        const std::uint32_t color = static_cast<std::uint32_t>(renderSystem.ConvertColor(VERTEX_COLOR));
         const float left = static_cast<float>(FIXED.Left);
         const float top = static_cast<float>(FIXED.Top);
         const float right = left + FIXED.Width;
         const float bottom = top + FIXED.Height;
-        const TVertex strip[] = {
-            {left, top, 0, color}, {right, top, 0, color}, {left, bottom, 0, color}, {right, bottom, 0, color}};
+        const TVertex strip[] = {{left, top, 0}, {right, top, 0}, {left, bottom, 0}, {right, bottom, 0}};
         m_Quad = renderSystem.CreateVertexBuffer<TVertex>(4, 0, strip);
-        m_Declaration = CSmartPtr<IDeclaration>(renderSystem.CreateDeclaration(COLORED_VERTEX, 2));
+        m_Declaration = CSmartPtr<IDeclaration>(renderSystem.CreateDeclaration(POSITION_ONLY, 1));
     }
 
     // Closes the window after releasing what belongs to its context.

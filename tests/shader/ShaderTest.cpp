@@ -2,12 +2,9 @@
 
 namespace Orna::Tests {
 
-const char* const MOVE_PROGRAM = "void main(float4 position : POSITION, float4 color : COLOR0,\n"
-                                 "          uniform float4x4 ModelViewProj,\n"
-                                 "          out float4 oPosition : POSITION, out float4 oColor : COLOR0)\n"
+const char* const MOVE_PROGRAM = "float4 main(float4 position : POSITION, uniform float4x4 ModelViewProj) : POSITION\n"
                                  "{\n"
-                                 "    oPosition = mul(ModelViewProj, position);\n"
-                                 "    oColor = color;\n"
+                                 "    return mul(ModelViewProj, position);\n"
                                  "}\n";
 
 const char* const TINT_PROGRAM = "uniform float4 Tint;\n"

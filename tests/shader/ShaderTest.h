@@ -13,7 +13,7 @@
 
 namespace Orna::Tests {
 
-// Moves the vertex by ModelViewProj and passes its colour on.
+// Moves the vertex by ModelViewProj.
 extern const char* const MOVE_PROGRAM;
 // The interpolated colour times Tint.
 extern const char* const TINT_PROGRAM;
