@@ -28,9 +28,9 @@ const CColor TINT(0x00, 0xFF, 0x00);
 
 // Where the fixed pipeline draws the quad, and where the vertex program's matrix moves it.
 const TRegion FIXED = {20, 10, 40, 40};
-const float MOVE_X = 80;
-const float MOVE_Y = 50;
-const TRegion MOVED = {100, 60, 40, 40};
+const unsigned int MOVE_X = 80;
+const unsigned int MOVE_Y = 50;
+const TRegion MOVED = {FIXED.Left + MOVE_X, FIXED.Top + MOVE_Y, FIXED.Width, FIXED.Height};
 
 const char* const MOVE_PROGRAM = "void main(float4 position : POSITION, float4 color : COLOR0,\n"
                                  "          uniform float4x4 ModelViewProj,\n"
@@ -127,10 +127,13 @@ protected:
         renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 0, 2);
     }
 
-    void SetMoveMatrix() { m_Vertex.SetParameter("ModelViewProj", MoveMatrix()); }
+    void SetMoveMatrix() { m_Vertex.SetParameter("ModelViewProj", Move() * PixelProjection()); }
     void SetTint() { m_Pixel.SetParameter("Tint", TINT); }
 
-    static CMatrix4 MoveMatrix() { return CMatrix4::MakeTranslation(MOVE_X, MOVE_Y, 0) * PixelProjection(); }
+    static CMatrix4 Move()
+    {
+        return CMatrix4::MakeTranslation(static_cast<float>(MOVE_X), static_cast<float>(MOVE_Y), 0);
+    }
 
     // The second of two frames, so that nothing of the window's first showing is left.
     CFrame DrawFrames(std::function<void()> init, std::function<void()> draw)
@@ -140,9 +143,9 @@ protected:
         return app.LastFrame();
     }
 
-    bool Logged(const std::string& entry) const
+    bool Logged(const std::string& entry)
     {
-        const std::vector<std::string>& entries = const_cast<GLShaders*>(this)->Log().Entries();
+        const std::vector<std::string>& entries = Log().Entries();
         return std::find(entries.begin(), entries.end(), entry) != entries.end();
     }
 
@@ -168,7 +171,7 @@ TEST_F(GLShaders, StartUp_ReportsBothStagesAndTakesTheContextsProfiles)
     EXPECT_EQ(nullptr, RenderSystem().GetShaderOptions(SHADER_PIXEL)[0]);
 }
 
-// Which stages run a program, and when their parameters are set.
+// When the programs' parameters are set.
 enum TParameterTime
 {
     AT_INIT,        // once, before the frame loop binds anything
@@ -178,8 +181,6 @@ enum TParameterTime
 
 TEST_F(GLShaders, Programs_RunWithTheOtherStageFixedAndTakeTheirParameters)
 {
-    m_Vertex.LoadFromFile("move.vcg");
-    m_Pixel.LoadFromFile("tint.pcg");
     const struct
     {
         const char* Name;
@@ -195,6 +196,9 @@ TEST_F(GLShaders, Programs_RunWithTheOtherStageFixedAndTakeTheirParameters)
     };
     for (const auto& test : cases)
     {
+        // Fresh programs, whose parameters no earlier case has set.
+        m_Vertex.LoadFromFile("move.vcg");
+        m_Pixel.LoadFromFile("tint.pcg");
         auto setParameters = [&] {
             if (test.Vertex)
                 SetMoveMatrix();
@@ -223,6 +227,8 @@ TEST_F(GLShaders, Programs_RunWithTheOtherStageFixedAndTakeTheirParameters)
         const TRegion empty = test.Vertex ? FIXED : MOVED;
         EXPECT_TRUE(RegionHasColor(frame, Inside(drawn), test.Pixel ? TINT : VERTEX_COLOR)) << test.Name;
         EXPECT_TRUE(RegionHasColor(frame, empty, BACKGROUND)) << test.Name;
+        m_Vertex.Unload();
+        m_Pixel.Unload();
     }
 }
 
@@ -230,8 +236,6 @@ TEST_F(GLShaders, Unbinding_ReturnsTheStageToTheFixedPipeline)
 {
     m_Vertex.LoadFromFile("move.vcg");
     m_Pixel.LoadFromFile("tint.pcg");
-    const CMatrix4 fixedMove = CMatrix4::MakeTranslation(MOVE_X, MOVE_Y, 0);
-
     // The quad through the vertex program lands moved; after unbinding, the fixed matrices put it in place.
     CFrame frame = DrawFrames([&] { SetMoveMatrix(); },
                               [&] {
@@ -251,7 +255,7 @@ TEST_F(GLShaders, Unbinding_ReturnsTheStageToTheFixedPipeline)
                            renderSystem.SetPixelShader(m_Pixel.GetShader());
                            DrawQuad();
                            renderSystem.SetPixelShader(nullptr);
-                           renderSystem.LoadMatrix(MAT_MODELVIEW, fixedMove);
+                           renderSystem.LoadMatrix(MAT_MODELVIEW, Move());
                            DrawQuad();
                        });
     EXPECT_TRUE(RegionHasColor(frame, Inside(FIXED), TINT));
