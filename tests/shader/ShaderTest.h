@@ -8,7 +8,6 @@
 
 #include <Orna/OrnaRenderSystemCapabilities.h>
 
-#include <string>
 #include <vector>
 
 namespace Orna::Tests {
