@@ -3,6 +3,7 @@
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
 #include "OrnaOGLTexture.h"
+#include "OrnaOGLShader.h"
 #include "OrnaWin32Window.h"
 
 #include <Orna/OrnaLogger.h>
@@ -10,6 +11,7 @@
 #include <Orna/OrnaRenderSystemCapabilities.h>
 #include <Orna/OrnaStringConverter.h>
 
+#include <OrnaCg/CgGL.h>
 #include <X11Window.h>
 
 #include <iostream>
@@ -137,6 +139,16 @@ void PointArray(const COGLDeclaration::TElement& element, GLsizei stride, const 
     }
 }
 
+// The context's best Cg profile for the stage, with later compiles tuned to it, and no options of our own.
+CGprofile OptimalProfile(CGGLenum stage, const char* options[2])
+{
+    const CGprofile profile = cgGLGetLatestProfile(stage);
+    if (profile != CG_PROFILE_UNKNOWN)
+        cgGLSetOptimalOptions(profile);
+    options[0] = nullptr;
+    return profile;
+}
+
 const char* GLText(GLenum name)
 {
     const GLubyte* text = glGetString(name);
@@ -214,6 +226,7 @@ void COGLRenderSystem::InitialiseGL()
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &textureUnits);
     DetectCapabilities(m_Extensions, static_cast<unsigned short>(textureUnits), *m_pCapabilities);
     m_pCapabilities->Log();
+    InitialiseShaderProfiles();
 
     SetClearColor(CColor(0xFF000000));
     glClearDepth(1.0);
@@ -222,6 +235,14 @@ void COGLRenderSystem::InitialiseGL()
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
     m_GLInitialised = true;
+}
+
+void COGLRenderSystem::InitialiseShaderProfiles()
+{
+    if (m_pCapabilities->HasCapability(CAP_VERTEX_SHADER))
+        m_VSProfile = OptimalProfile(CG_GL_VERTEX, m_VSOptions);
+    if (m_pCapabilities->HasCapability(CAP_PIXEL_SHADER))
+        m_PSProfile = OptimalProfile(CG_GL_FRAGMENT, m_PSOptions);
 }
 
 void COGLRenderSystem::LoadExtensions()
@@ -494,19 +515,47 @@ void COGLRenderSystem::Enable(TRenderParameter param, bool value)
         value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 
-IShaderBase* COGLRenderSystem::CreateShader(CGprogram, TShaderType)
+namespace {
+
+// Binds the program to the stage, or with null returns the stage to fixed-function processing. A stage without
+// a profile never ran a program, so null leaves it as it is.
+void BindStage(const IShaderBase* shader, TShaderType stage, CGprofile profile, const char* wrongType,
+               const char* function)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::CreateShader"));
+    if (!shader)
+    {
+        if (profile == CG_PROFILE_UNKNOWN)
+            return;
+        cgGLDisableProfile(profile);
+        cgGLUnbindProgram(profile);
+        return;
+    }
+    if (shader->GetType() != stage)
+        ORNA_THROW(COGLException(wrongType, function));
+    cgGLBindProgram(shader->GetProgram());
+    cgGLEnableProfile(profile);
 }
 
-void COGLRenderSystem::SetVertexShader(const IShaderBase*)
+} // namespace
+
+IShaderBase* COGLRenderSystem::CreateShader(CGprogram program, TShaderType type)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetVertexShader"));
+    // A program the driver refuses goes with its wrapper.
+    std::unique_ptr<COGLShader> shader(new COGLShader(program, type));
+    cgGLLoadProgram(program);
+    return shader.release();
 }
 
-void COGLRenderSystem::SetPixelShader(const IShaderBase*)
+void COGLRenderSystem::SetVertexShader(const IShaderBase* shader)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetPixelShader"));
+    BindStage(shader, SHADER_VERTEX, m_VSProfile, "Incorrect shader type (Pixel Shader)",
+              "COGLRenderSystem::SetVertexShader");
+}
+
+void COGLRenderSystem::SetPixelShader(const IShaderBase* shader)
+{
+    BindStage(shader, SHADER_PIXEL, m_PSProfile, "Incorrect shader type (Vertex Shader)",
+              "COGLRenderSystem::SetPixelShader");
 }
 
 void COGLRenderSystem::SetClearColor(const CColor& color)

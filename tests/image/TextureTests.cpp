@@ -114,8 +114,9 @@ TEST_F(Texture, SidesThatAreNotPowersOfTwoAreStretchedOnlyWhenTheRenderSystemNee
         const std::vector<std::string> expected = c.Warning.empty() ? std::vector<std::string>{}
                                                                     : std::vector<std::string>{c.Warning};
         EXPECT_EQ(expected, Log().Entries());
+        texture = CTexture();
+        Root().SetRenderSystem(&m_RenderSystem);
     }
-    Root().SetRenderSystem(&m_RenderSystem);
 }
 
 TEST_F(Texture, StretchedImageIsRescaledIntoTheTexture)

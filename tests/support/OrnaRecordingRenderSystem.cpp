@@ -1,5 +1,6 @@
 #include "OrnaRecordingRenderSystem.h"
 
+#include <Orna/OrnaShaderBase.h>
 #include <Orna/OrnaStringConverter.h>
 #include <Orna/OrnaTextureBase.h>
 
@@ -73,6 +74,35 @@ public:
     std::vector<std::string>& m_Calls;
 };
 
+// A shader object on a real Cg program; its parameter values are recorded, not sent anywhere.
+class CRecordingShader : public IShaderBase
+{
+public:
+    CRecordingShader(std::vector<std::string>& calls, const std::string& name, CGprogram program, TShaderType type)
+        : IShaderBase(program, type), m_Calls(calls), m_Name(name)
+    {
+    }
+
+    ~CRecordingShader() override { m_Calls.push_back("Delete(" + m_Name + ")"); }
+
+    void SetParameter(const std::string& name, const CMatrix4& value) override { Record(name, value.Data(), 16); }
+    void SetParameter(const std::string& name, const float* value) override { Record(name, value, 4); }
+
+    std::vector<std::string>& m_Calls;
+    std::string m_Name;
+
+private:
+    void Record(const std::string& name, const float* values, int count)
+    {
+        std::ostringstream call;
+        call << "SetParameter(" << m_Name << ", " << name;
+        for (int i = 0; i < count; ++i)
+            call << ", " << values[i];
+        call << ")";
+        m_Calls.push_back(call.str());
+    }
+};
+
 template <class... TArguments>
 std::string Call(const char* name, const TArguments&... arguments)
 {
@@ -135,6 +165,11 @@ std::string CRecordingRenderSystem::NameOf(const IBufferBase* buffer)
 std::string CRecordingRenderSystem::NameOf(const ITextureBase* texture)
 {
     return texture->GetName().empty() ? "unnamed" : texture->GetName();
+}
+
+std::string CRecordingRenderSystem::NameOf(const IShaderBase* shader)
+{
+    return shader ? dynamic_cast<const CRecordingShader&>(*shader).m_Name : "null";
 }
 
 std::string CRecordingRenderSystem::NameOf(const IDeclaration* declaration)
@@ -321,19 +356,21 @@ void CRecordingRenderSystem::Enable(TRenderParameter param, bool value)
     Record(Call("Enable", static_cast<int>(param), value));
 }
 
-IShaderBase* CRecordingRenderSystem::CreateShader(CGprogram, TShaderType)
+IShaderBase* CRecordingRenderSystem::CreateShader(CGprogram program, TShaderType type)
 {
-    throw std::runtime_error("the recording render system makes no shaders");
+    const std::string name = NextName("Shader");
+    Record(Call("CreateShader", name, static_cast<int>(type)));
+    return new CRecordingShader(m_Calls, name, program, type);
 }
 
 void CRecordingRenderSystem::SetVertexShader(const IShaderBase* shader)
 {
-    Record(Call("SetVertexShader", shader ? "shader" : "null"));
+    Record(Call("SetVertexShader", NameOf(shader)));
 }
 
 void CRecordingRenderSystem::SetPixelShader(const IShaderBase* shader)
 {
-    Record(Call("SetPixelShader", shader ? "shader" : "null"));
+    Record(Call("SetPixelShader", NameOf(shader)));
 }
 
 void CRecordingRenderSystem::SetClearColor(const CColor& color)

@@ -40,6 +40,7 @@ public:
     static std::string NameOf(const ITextureBase* texture);
     // Makes CreateTexture throw a standard exception with that text (null: create again).
     void FailTextures(const char* message) { m_TextureFailure = message; }
+    static std::string NameOf(const IShaderBase* shader);
     static const std::vector<TDeclarationElement>& ElementsOf(const IDeclaration* declaration);
 
     const std::string& GetName() const override;
@@ -72,6 +73,9 @@ public:
     void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                           const CColor& constant) override;
     void Enable(TRenderParameter param, bool value) override;
+    // A shader on the real Cg program, named in creation order with the buffers (Shader4); it records its
+    // parameters ("SetParameter(Shader4, Scale, 2, 0, 0, 0)", 16 values for a matrix) and its deletion in
+    // Calls(), so it must go before the render system.
     IShaderBase* CreateShader(CGprogram program, TShaderType type) override;
     void SetVertexShader(const IShaderBase* shader) override;
     void SetPixelShader(const IShaderBase* shader) override;
