@@ -44,19 +44,37 @@ void CTextRenderSystem::SetDeclaration(const IDeclaration* declaration)
 void CTextRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count)
 {
     CRecordingRenderSystem::DrawIndexedPrimitives(type, firstIndex, count);
-    if (m_Stride != sizeof(CFontManager::TFontVertex) || !m_pVertices)
-        return;
-    // Two triangles per quad, four vertices per quad.
-    TTextDraw vertices(2 * count);
-    std::memcpy(vertices.data(), BufferBytes(m_pVertices).data(), vertices.size() * m_Stride);
-    m_TextDraws.push_back(vertices);
+    m_Draws.push_back({m_Stride, m_pVertices ? BufferBytes(m_pVertices) : std::vector<unsigned char>(),
+                       m_pIndices ? BufferBytes(m_pIndices) : std::vector<unsigned char>(), count});
+}
+
+void CTextRenderSystem::LoadMatrix(TMatrixType type, const CMatrix4& matrix)
+{
+    CRecordingRenderSystem::LoadMatrix(type, matrix);
+    if (type == MAT_MODELVIEW)
+        m_LastModelView = matrix;
+}
+
+std::vector<TIndexedDraw> CTextRenderSystem::TakeDraws()
+{
+    std::vector<TIndexedDraw> draws;
+    draws.swap(m_Draws);
+    return draws;
 }
 
 std::vector<TTextDraw> CTextRenderSystem::TakeTextDraws()
 {
-    std::vector<TTextDraw> draws;
-    draws.swap(m_TextDraws);
-    return draws;
+    std::vector<TTextDraw> texts;
+    for (const TIndexedDraw& draw : TakeDraws())
+    {
+        if (draw.Stride != sizeof(CFontManager::TFontVertex))
+            continue;
+        // Two triangles per quad, four vertices per quad.
+        TTextDraw vertices(2 * draw.Count);
+        std::memcpy(vertices.data(), draw.Vertices.data(), vertices.size() * draw.Stride);
+        texts.push_back(vertices);
+    }
+    return texts;
 }
 
 CTextTest::CTextTest()

@@ -7,6 +7,7 @@
 
 #include <Orna/OrnaFontManager.h>
 #include <Orna/OrnaGraphicString.h>
+#include <Orna/OrnaMatrix4.h>
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,16 @@ struct TQuad
 
 std::vector<TQuad> Quads(const TTextDraw& draw);
 
-// Besides recording every call, keeps the vertices of each indexed draw from a buffer of text vertices.
+// What one indexed draw call used: the bytes of the bound buffers as they were at the call.
+struct TIndexedDraw
+{
+    unsigned long Stride;
+    std::vector<unsigned char> Vertices;
+    std::vector<unsigned char> Indices;
+    unsigned long Count; // primitives
+};
+
+// Besides recording every call, keeps the buffers of each indexed draw and the model-view matrices loaded.
 class CTextRenderSystem : public CRecordingRenderSystem
 {
 public:
@@ -39,9 +49,12 @@ public:
     void SetIB(const IBufferBase* buffer, unsigned long stride) override;
     void SetDeclaration(const IDeclaration* declaration) override;
     void DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count) override;
+    void LoadMatrix(TMatrixType type, const CMatrix4& matrix) override;
 
-    // The text draws since the last call.
+    // The indexed draws since the last call of either; TakeTextDraws keeps those of text vertices only.
+    std::vector<TIndexedDraw> TakeDraws();
     std::vector<TTextDraw> TakeTextDraws();
+    const CMatrix4& LastModelView() const { return m_LastModelView; }
     // What was bound last.
     const IBufferBase* BoundIndices() const { return m_pIndices; }
     const IDeclaration* BoundDeclaration() const { return m_pDeclaration; }
@@ -51,7 +64,8 @@ private:
     const IBufferBase* m_pIndices = nullptr;
     const IDeclaration* m_pDeclaration = nullptr;
     unsigned long m_Stride = 0;
-    std::vector<TTextDraw> m_TextDraws;
+    std::vector<TIndexedDraw> m_Draws;
+    CMatrix4 m_LastModelView;
 };
 
 // A root on the stand-ins, in a fresh working directory, with a CTextRenderSystem active.
