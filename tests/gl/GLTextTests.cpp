@@ -1,10 +1,10 @@
 // Strings drawn by the font manager through the OpenGL render system, read back from the frame: their glyphs
 // show inside the rectangle they measure, in their colour, and nothing shows outside it.
+#include "GLTextScene.h"
 #include "OrnaTestDisplay.h"
 
 #include <Orna/OrnaFontManager.h>
 #include <Orna/OrnaGraphicString.h>
-#include <Orna/OrnaMatrix4.h>
 
 #include <algorithm>
 #include <vector>
@@ -17,34 +17,15 @@ namespace {
 const unsigned int WIDTH = 240;
 const unsigned int HEIGHT = 120;
 const CColor BACKGROUND(0x00, 0x00, 0x40);
-const char* const DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// x to the right and y down in pixels, from the window's top left corner.
-CMatrix4 PixelProjection()
-{
-    CMatrix4 projection;
-    projection(0, 0) = 2.0f / WIDTH;
-    projection(1, 1) = -2.0f / HEIGHT;
-    projection(3, 0) = -1.0f;
-    projection(3, 1) = 1.0f;
-    return projection;
-}
-
-// Draws its strings in the pixel projection over the background.
+// Draws its strings over the background.
 class CTextApp : public CTestApp
 {
 public:
     explicit CTextApp(std::vector<CGraphicString> strings) : m_Strings(std::move(strings)) {}
 
 protected:
-    void Init() override
-    {
-        IRenderSystem& renderSystem = *GetRenderSystem();
-        renderSystem.SetClearColor(BACKGROUND);
-        renderSystem.LoadMatrix(MAT_PROJECTION, PixelProjection());
-        renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
-        CFontManager::Instance().LoadFont(DEJAVU_SANS, "Font", 20);
-    }
+    void Init() override { SetUpTextScene(*GetRenderSystem(), WIDTH, HEIGHT, BACKGROUND, 20); }
 
     void Draw() override
     {

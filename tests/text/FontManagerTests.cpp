@@ -148,6 +148,15 @@ TCell CellOf(const TQuad& quad, const CVector2<int>& atlas)
     return {Texels(quad.U0, atlas.x), Texels(quad.V0, atlas.y), Texels(quad.U1, atlas.x), Texels(quad.V1, atlas.y)};
 }
 
+// The same glyph cells and widths, quad by quad.
+bool SameGlyphs(const std::vector<TQuad>& a, const std::vector<TQuad>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TQuad& p, const TQuad& q) {
+               return p.U0 == q.U0 && p.V0 == q.V0 && p.U1 == q.U1 && p.V1 == q.V1 &&
+                      p.Right - p.Left == q.Right - q.Left;
+           });
+}
+
 class FontManager : public CTextTest
 {
 protected:
@@ -598,10 +607,7 @@ TEST_F(FontManager, LoadFailuresNameTheFileAndLeaveTheFontsAsTheyWere)
         EXPECT_EQ("Load of the font (size=" + std::to_string(c.Size) + "): " + c.File, Log().Entries()[0]);
         EXPECT_EQ(height, Fonts().GetFontHeight("Font")) << c.File;
         const std::vector<TQuad> after = DrawQuads(CHARACTER_SET);
-        ASSERT_EQ(before.size(), after.size());
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin(), [](const TQuad& a, const TQuad& b) {
-            return a.U0 == b.U0 && a.V0 == b.V0 && a.U1 == b.U1 && a.Right == b.Right;
-        })) << c.File;
+        EXPECT_TRUE(SameGlyphs(before, after)) << c.File;
     }
 }
 
@@ -633,16 +639,8 @@ TEST_F(FontManager, LoadingUnderALoadedNameReplacesTheGlyphsAndTheAtlas)
     EXPECT_EQ(0, std::memcmp(fontTexels.GetData(), sameTexels.GetData(),
                              static_cast<std::size_t>(2 * font.GetSize().x * font.GetSize().y)));
 
-    const std::vector<TQuad> fontQuads = DrawQuads(CHARACTER_SET);
-    const std::vector<TQuad> sameQuads =
-        Quads(Draw(CGraphicString(CVector2<int>(0, 0), CHARACTER_SET, CColor(), "Same")));
-    ASSERT_EQ(sameQuads.size(), fontQuads.size());
-    for (std::size_t i = 0; i < fontQuads.size(); ++i)
-    {
-        EXPECT_EQ(sameQuads[i].U0, fontQuads[i].U0);
-        EXPECT_EQ(sameQuads[i].V0, fontQuads[i].V0);
-        EXPECT_EQ(sameQuads[i].Right, fontQuads[i].Right);
-    }
+    EXPECT_TRUE(SameGlyphs(Quads(Draw(CGraphicString(CVector2<int>(0, 0), CHARACTER_SET, CColor(), "Same"))),
+                           DrawQuads(CHARACTER_SET)));
 }
 
 TEST_F(FontManager, UnloadedFontsAreRefusedWhileTheSharedBuffersStay)
