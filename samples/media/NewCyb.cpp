@@ -93,24 +93,33 @@ TRGB MetalPlate(const TRGB& skin, float x, float y)
     return Mix(Mix(skin, scar, 0.7f * edge), metal, inside);
 }
 
+// Short hair over the human side and the back, reaching lower at the back than over the forehead.
+TRGB Hair(const TRGB& skin, float x, float y)
+{
+    const float u = x / FACE.Width;
+    const float back = std::fabs(u - 0.5f) * 2;
+    const float hairline = (0.18f + 0.3f * back) * FACE.Height + 2 * std::sin(x * 0.3f);
+    const float human = std::max(SmoothStep(0.47f, 0.5f, u), SmoothStep(0.16f, 0.12f, u));
+    const TRGB hair = Rgb(60, 42, 30) * (0.8f + 0.4f * Hash(static_cast<int>(x), static_cast<int>(y), 22));
+    return Mix(skin, hair, human * SmoothStep(hairline + 2, hairline - 2, y));
+}
+
+// A shaded socket and a brow around the human eye, and the mouth.
+TRGB Features(const TRGB& skin, float x, float y)
+{
+    const Vector2 eye = FaceTexel(EYE_CENTRE), mouth = FaceTexel(Vector(12, 0, -4.5f));
+    const TRGB colour =
+        Mix(skin * (1 - 0.3f * Spot(x, y, eye.x, eye.y, 9, 7)), Rgb(70, 45, 30), Spot(x, y, eye.x, eye.y - 7, 9, 1.6f));
+    const float lips = Spot(x, y, mouth.x, mouth.y - 0.006f * (x - mouth.x) * (x - mouth.x), 13, 2.2f);
+    return Mix(colour, Rgb(150, 70, 70), lips);
+}
+
 TRGB Face(float x, float y)
 {
-    TRGB colour = SkinTone(x, y, 20);
-    // Shade under the chin, stubble of hair on the back and top of the human side.
-    colour = colour * (1 - 0.35f * SmoothStep(0.8f * FACE.Height, FACE.Height, y));
-    const float hairline = 0.24f * FACE.Height + 6 * std::sin(x * 0.05f);
-    const float human =
-        SmoothStep(0.53f * FACE.Width, 0.58f * FACE.Width, x) + SmoothStep(0.12f * FACE.Width, 0.06f * FACE.Width, x);
-    colour = Mix(colour, Rgb(60, 42, 30) * (0.8f + 0.4f * Hash(static_cast<int>(x), static_cast<int>(y), 22)),
-                 std::min(1.0f, human) * SmoothStep(hairline + 2, hairline - 2, y));
-    const Vector2 eye = FaceTexel(EYE_CENTRE), lens = FaceTexel(LENS_CENTRE);
-    colour = colour * (1 - 0.3f * Spot(x, y, eye.x, eye.y, 9, 7));
-    colour = Mix(colour, Rgb(70, 45, 30), Spot(x, y, eye.x, eye.y - 7, 9, 1.6f));
-    const Vector2 mouth = FaceTexel(Vector(12, 0, -4.5f));
-    const float lips = Spot(x, y, mouth.x, mouth.y + 0.02f * (x - mouth.x) * (x - mouth.x), 13, 2.2f);
-    colour = Mix(colour, Rgb(150, 70, 70), lips);
-    colour = MetalPlate(colour, x, y);
-    return Mix(colour, Rgb(40, 40, 46), Spot(x, y, lens.x, lens.y, 8, 7));
+    // Shade under the chin, and a dark socket in the metal around the lens.
+    const TRGB skin = SkinTone(x, y, 20) * (1 - 0.35f * SmoothStep(0.8f * FACE.Height, FACE.Height, y));
+    const Vector2 lens = FaceTexel(LENS_CENTRE);
+    return Mix(MetalPlate(Features(Hair(skin, x, y), x, y), x, y), Rgb(40, 40, 46), Spot(x, y, lens.x, lens.y, 8, 7));
 }
 
 // How far, in degrees, the texel at (x, y) of an eye's map lies from the eye's front, the middle of the map.
