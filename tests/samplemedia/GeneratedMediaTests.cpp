@@ -77,6 +77,7 @@ TEST(GeneratedMedia, EveryMediumHasItsFormatsSignatureAndAPlausibleSize)
         EXPECT_TRUE(std::equal(medium.Signature.begin(), medium.Signature.end(), bytes.begin()));
     }
     EXPECT_EQ(ReadBytes(ORNA_SAMPLE_FONT), ReadBytes(MediumPath("ShaderDemo", "Fonts/Atarian.ttf")));
+    EXPECT_EQ(ReadBytes(ORNA_SAMPLE_FONT_LICENCE), ReadBytes(MediumPath("ShaderDemo", "Fonts/Atarian-LICENSE.txt")));
 }
 
 TMD2File ReadModel(const TSampleModel& model)
