@@ -192,17 +192,14 @@ CMesh BuildMesh()
 
 CImage PaintSkin()
 {
-    CImage skin(CVector2<int>(SKIN_SIZE, SKIN_SIZE), PXF_A8R8G8B8);
-    skin.Fill(UNUSED_TEXEL);
-    Paint(skin, FACE, Face);
-    Paint(skin, EYE, Eye);
-    Paint(skin, LENS, Lens);
-    Paint(skin, METAL, Metal);
-    Paint(skin, CABLE, Cable);
-    Paint(skin, NECK, Neck);
-    Paint(skin, SKIN, Skin);
-    Paint(skin, LIGHT, Light);
-    return skin;
+    return PaintAtlas(SKIN_SIZE, {{FACE, Face},
+                                  {EYE, Eye},
+                                  {LENS, Lens},
+                                  {METAL, Metal},
+                                  {CABLE, Cable},
+                                  {NECK, Neck},
+                                  {SKIN, Skin},
+                                  {LIGHT, Light}});
 }
 
 } // namespace Orna::SampleMedia::NewCyb

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Orna::SampleMedia {
 
@@ -61,6 +62,16 @@ void Paint(CImage& image, const TRegion& region, TShade shade)
         for (int x = 0; x < region.Width; ++x)
             image.SetPixel(region.Left + x, region.Top + y, ToColor(shade(x + 0.5f, y + 0.5f)));
 }
+
+// A region of a picture and the shading painted into it.
+struct TRegionPaint
+{
+    TRegion Region;
+    TRGB (*Shade)(float x, float y);
+};
+
+// A size x size picture with each region painted; texels outside every region are UNUSED_TEXEL.
+CImage PaintAtlas(int size, const std::vector<TRegionPaint>& regions);
 
 // 1 on a line at `distance` 0, fading to 0 at half the width.
 inline float Groove(float distance, float width)

@@ -10,6 +10,7 @@ constexpr int PICTURE_SIZE = 256;
 constexpr float BRICK_WIDTH = 64;
 constexpr float BRICK_HEIGHT = 32;
 constexpr float MORTAR = 3;
+constexpr TRegion WHOLE_PICTURE{0, 0, PICTURE_SIZE, PICTURE_SIZE};
 
 TRGB Wall(float x, float y)
 {
@@ -39,23 +40,16 @@ TRGB ConsoleBackground(float x, float y)
     return Mix(colour, Rgb(70, 130, 190), SmoothStep(PICTURE_SIZE - 5.0f, PICTURE_SIZE - 1.0f, y));
 }
 
-CImage PaintPicture(TRGB (*shade)(float, float))
-{
-    CImage picture(CVector2<int>(PICTURE_SIZE, PICTURE_SIZE), PXF_A8R8G8B8);
-    Paint(picture, TRegion{0, 0, PICTURE_SIZE, PICTURE_SIZE}, shade);
-    return picture;
-}
-
 } // namespace
 
 CImage PaintWall()
 {
-    return PaintPicture(Wall);
+    return PaintAtlas(PICTURE_SIZE, {{WHOLE_PICTURE, Wall}});
 }
 
 CImage PaintConsoleBackground()
 {
-    return PaintPicture(ConsoleBackground);
+    return PaintAtlas(PICTURE_SIZE, {{WHOLE_PICTURE, ConsoleBackground}});
 }
 
 } // namespace Orna::SampleMedia

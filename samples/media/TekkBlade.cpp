@@ -219,19 +219,16 @@ CMesh BuildMesh()
 
 CImage PaintSkin()
 {
-    CImage skin(CVector2<int>(SKIN_SIZE, SKIN_SIZE), PXF_A8R8G8B8);
-    skin.Fill(UNUSED_TEXEL);
-    Paint(skin, TORSO, Torso);
-    Paint(skin, LIMB, Limb);
-    Paint(skin, HEAD, Head);
-    Paint(skin, VISOR, Visor);
-    Paint(skin, DARK, Dark);
-    Paint(skin, JOINT, Joint);
-    Paint(skin, ACCENT, Accent);
-    Paint(skin, BLADE, Blade);
-    Paint(skin, GRIP, Grip);
-    Paint(skin, GUARD, Guard);
-    return skin;
+    return PaintAtlas(SKIN_SIZE, {{TORSO, Torso},
+                                  {LIMB, Limb},
+                                  {HEAD, Head},
+                                  {VISOR, Visor},
+                                  {DARK, Dark},
+                                  {JOINT, Joint},
+                                  {ACCENT, Accent},
+                                  {BLADE, Blade},
+                                  {GRIP, Grip},
+                                  {GUARD, Guard}});
 }
 
 } // namespace Orna::SampleMedia::TekkBlade
