@@ -1,3 +1,4 @@
+#include <Orna/OrnaLogger.h>
 #include <Orna/OrnaResource.h>
 #include <Orna/OrnaResourceManager.h>
 
@@ -9,7 +10,9 @@ IResource::IResource() : m_RefCount(1)
 
 IResource::~IResource()
 {
-    if (!m_Name.empty())
+    // A resource that outlives the whole engine, log included, has no registry left to leave: building a new
+    // one would have nowhere to log and would end the program from this destructor.
+    if (!m_Name.empty() && (CResourceManager::IsCreated() || ILogger::IsInstalled()))
         CResourceManager::Instance().Remove(m_Name);
 }
 

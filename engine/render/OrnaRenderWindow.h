@@ -8,6 +8,8 @@
 
 namespace Orna {
 
+class CImage;
+
 class IRenderWindow : public IRenderTarget
 {
 public:
@@ -28,6 +30,10 @@ public:
     virtual bool IsFullScreen() const;
     using IRenderTarget::GetMetrics;
     virtual void GetMetrics(unsigned int& width, unsigned int& height, unsigned int& colourDepth, int& left, int& top);
+    // Copies the frame being drawn into Image as PXF_A8R8G8B8 pixels, top row first, at the window's size: call
+    // it after drawing and before the frame is presented (from the application's OnRender), for a screenshot or
+    // a test.
+    virtual void CopyToImage(CImage& Image) = 0;
 
 protected:
     bool m_FullScreen;

@@ -10,6 +10,7 @@
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaResourceManager.h>
 #include <Orna/OrnaRoot.h>
+#include <Orna/OrnaShadersLoader.h>
 #include <Orna/OrnaVersion.h>
 #include <Orna/OrnaXMLConfigFile.h>
 
@@ -107,6 +108,8 @@ void CRoot::RegisterLoaders()
 {
     CMediaManager& media = CMediaManager::Instance();
     media.RegisterLoader(new CImagesLoader, "bmp, dds, jpg, pcx, png, pnm, raw, sgi, tga, tif");
+    media.RegisterLoader(new CShadersLoader(SHADER_VERTEX), "vcg");
+    media.RegisterLoader(new CShadersLoader(SHADER_PIXEL), "pcg");
 }
 
 void CRoot::TakeDown()

@@ -2,6 +2,8 @@
 #include "OrnaOGLBuffer.h"
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
+#include "OrnaOGLTexture.h"
+#include "OrnaOGLShader.h"
 #include "OrnaWin32Window.h"
 
 #include <Orna/OrnaLogger.h>
@@ -9,6 +11,7 @@
 #include <Orna/OrnaRenderSystemCapabilities.h>
 #include <Orna/OrnaStringConverter.h>
 
+#include <OrnaCg/CgGL.h>
 #include <X11Window.h>
 
 #include <iostream>
@@ -77,6 +80,21 @@ GLuint BufferId(const IBufferBase* buffer)
     return static_cast<const COGLBuffer*>(buffer)->GetBufferId();
 }
 
+// Each side above 1 halved (rounding down).
+CVector2<int> HalvedSize(const CVector2<int>& size)
+{
+    return CVector2<int>(size.x > 1 ? size.x / 2 : size.x, size.y > 1 ? size.y / 2 : size.y);
+}
+
+// The number of halvings that bring both sides to 1: the base-2 logarithm of the larger side, rounded down.
+int TopMipmapLevel(CVector2<int> size)
+{
+    int level = 0;
+    for (; size.x > 1 || size.y > 1; ++level)
+        size = HalvedSize(size);
+    return level;
+}
+
 // Makes the unit of a texture matrix active; the other matrices belong to no unit.
 void SelectMatrixUnit(TMatrixType type)
 {
@@ -119,6 +137,16 @@ void PointArray(const COGLDeclaration::TElement& element, GLsizei stride, const 
         glTexCoordPointer(array.Components, array.Type, stride, pointer);
         break;
     }
+}
+
+// The context's best Cg profile for the stage, with later compiles tuned to it, and no options of our own.
+CGprofile OptimalProfile(CGGLenum stage, const char* options[2])
+{
+    const CGprofile profile = cgGLGetLatestProfile(stage);
+    if (profile != CG_PROFILE_UNKNOWN)
+        cgGLSetOptimalOptions(profile);
+    options[0] = nullptr;
+    return profile;
 }
 
 const char* GLText(GLenum name)
@@ -198,6 +226,7 @@ void COGLRenderSystem::InitialiseGL()
     glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &textureUnits);
     DetectCapabilities(m_Extensions, static_cast<unsigned short>(textureUnits), *m_pCapabilities);
     m_pCapabilities->Log();
+    InitialiseShaderProfiles();
 
     SetClearColor(CColor(0xFF000000));
     glClearDepth(1.0);
@@ -206,6 +235,14 @@ void COGLRenderSystem::InitialiseGL()
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
     m_GLInitialised = true;
+}
+
+void COGLRenderSystem::InitialiseShaderProfiles()
+{
+    if (m_pCapabilities->HasCapability(CAP_VERTEX_SHADER))
+        m_VSProfile = OptimalProfile(CG_GL_VERTEX, m_VSOptions);
+    if (m_pCapabilities->HasCapability(CAP_PIXEL_SHADER))
+        m_PSProfile = OptimalProfile(CG_GL_FRAGMENT, m_PSOptions);
 }
 
 void COGLRenderSystem::LoadExtensions()
@@ -393,14 +430,46 @@ unsigned long COGLRenderSystem::ConvertColor(const CColor& color) const
            static_cast<unsigned long>(color.GetGreen()) << 8 | color.GetRed();
 }
 
-ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>&, TPixelFormat, unsigned long)
+ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::CreateTexture"));
+    GLuint textureId = 0;
+    glGenTextures(1, &textureId);
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+
+    const int maxLevel = (flags & TEX_NOMIPMAP) ? 0 : TopMipmapLevel(size);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+    const bool autoMipmaps = m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING);
+    if (maxLevel > 0 && autoMipmaps)
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
+
+    CVector2<int> levelSize = size;
+    for (int level = 0; level <= maxLevel; ++level)
+    {
+        glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        levelSize = HalvedSize(levelSize);
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return new COGLTexture(size, format, maxLevel > 0, autoMipmaps, textureId);
 }
 
-void COGLRenderSystem::SetTexture(unsigned int, const ITextureBase*)
+void COGLRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetTexture"));
+    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+    if (texture)
+    {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<const COGLTexture*>(texture)->GetTextureId());
+    }
+    else
+    {
+        glDisable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
 }
 
 void COGLRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)
@@ -446,19 +515,47 @@ void COGLRenderSystem::Enable(TRenderParameter param, bool value)
         value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
 }
 
-IShaderBase* COGLRenderSystem::CreateShader(CGprogram, TShaderType)
+namespace {
+
+// Binds the program to the stage, or with null returns the stage to fixed-function processing. A stage without
+// a profile never ran a program, so null leaves it as it is.
+void BindStage(const IShaderBase* shader, TShaderType stage, CGprofile profile, const char* wrongType,
+               const char* function)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::CreateShader"));
+    if (!shader)
+    {
+        if (profile == CG_PROFILE_UNKNOWN)
+            return;
+        cgGLDisableProfile(profile);
+        cgGLUnbindProgram(profile);
+        return;
+    }
+    if (shader->GetType() != stage)
+        ORNA_THROW(COGLException(wrongType, function));
+    cgGLBindProgram(shader->GetProgram());
+    cgGLEnableProfile(profile);
 }
 
-void COGLRenderSystem::SetVertexShader(const IShaderBase*)
+} // namespace
+
+IShaderBase* COGLRenderSystem::CreateShader(CGprogram program, TShaderType type)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetVertexShader"));
+    // A program the driver refuses goes with its wrapper.
+    std::unique_ptr<COGLShader> shader(new COGLShader(program, type));
+    cgGLLoadProgram(program);
+    return shader.release();
 }
 
-void COGLRenderSystem::SetPixelShader(const IShaderBase*)
+void COGLRenderSystem::SetVertexShader(const IShaderBase* shader)
 {
-    ORNA_THROW(COGLException("not available", "COGLRenderSystem::SetPixelShader"));
+    BindStage(shader, SHADER_VERTEX, m_VSProfile, "Incorrect shader type (Pixel Shader)",
+              "COGLRenderSystem::SetVertexShader");
+}
+
+void COGLRenderSystem::SetPixelShader(const IShaderBase* shader)
+{
+    BindStage(shader, SHADER_PIXEL, m_PSProfile, "Incorrect shader type (Vertex Shader)",
+              "COGLRenderSystem::SetPixelShader");
 }
 
 void COGLRenderSystem::SetClearColor(const CColor& color)

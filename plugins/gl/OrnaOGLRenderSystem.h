@@ -73,7 +73,10 @@ public:
     // RENDER_ZWRITE switches depth writes only, never the depth test.
     void Enable(TRenderParameter param, bool value) override;
 
+    // Wraps the program in a COGLShader (OrnaOGLShader.h) and loads it into the current context.
     IShaderBase* CreateShader(CGprogram program, TShaderType type) override;
+    // Binds a vertex program and enables the stage's profile; null returns the stage to fixed function. A pixel
+    // program raises COGLException and leaves the stage as it was. SetPixelShader is the same for pixel programs.
     void SetVertexShader(const IShaderBase* shader) override;
     void SetPixelShader(const IShaderBase* shader) override;
     void SetClearColor(const CColor& color) override;
@@ -84,8 +87,10 @@ public:
                                    CRenderSystemCapabilities& capabilities);
 
 private:
-    // Extension entry points, capabilities and their report, default state.
+    // Extension entry points, capabilities and their report, Cg profiles, default state.
     void InitialiseGL();
+    // The context's Cg profile and options of each stage the capabilities offer.
+    void InitialiseShaderProfiles();
     void LoadExtensions();
     // Stores the entry point `name` in `function`; raises COGLException when the library has none.
     template <class TFunction>

@@ -2,12 +2,16 @@
 #include "OrnaOGLException.h"
 
 #include <Orna/OrnaConsole.h>
+#include <Orna/OrnaImage.h>
 #include <Orna/OrnaLogger.h>
 #include <Orna/OrnaMessagePump.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRoot.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <vector>
 
 namespace Orna {
 
@@ -137,6 +141,18 @@ bool CWin32Window::IsClosed() const
 void CWin32Window::SwapBuffers(bool)
 {
     m_Window.SwapBuffers();
+}
+
+void CWin32Window::CopyToImage(CImage& Image)
+{
+    const CVector2<int> size(static_cast<int>(m_Width), static_cast<int>(m_Height));
+    std::vector<unsigned char> bottomUp(static_cast<std::size_t>(size.x) * size.y * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_BGRA, GL_UNSIGNED_BYTE, bottomUp.data());
+    Image = CImage(size, PXF_A8R8G8B8, bottomUp.data());
+    // GL counts rows from the bottom; images start with the top row.
+    Image.Flip();
 }
 
 void CWin32Window::WindowMovedOrResized()

@@ -42,6 +42,8 @@ public:
     bool IsClosed() const override;
     // Presents the back buffer; the flag is ignored. Nothing once the X window is gone.
     void SwapBuffers(bool flag) override;
+    // Reads the back buffer.
+    void CopyToImage(CImage& Image) override;
     // Reads the size of the window's inside into the target.
     virtual void WindowMovedOrResized();
 

@@ -172,3 +172,18 @@ TEST_F(ResourceManager, DestructionListsTheLiveResourcesInNameOrder)
                       "WARNING - b.tga : resource destroyed but not loaded !"}),
               m_Log.Entries());
 }
+
+TEST(ResourceOutlivingTheEngine, LeavesQuietlyWhenThereIsNeitherRegistryNorLog)
+{
+    CTestResource* resource = nullptr;
+    {
+        Tests::CLogCapture log;
+        CResourceManager::Create();
+        resource = new CTestResource;
+        CResourceManager::Instance().Add("late.tga", resource);
+        CResourceManager::Destroy();
+    }
+    ASSERT_FALSE(ILogger::IsInstalled());
+    EXPECT_NO_THROW(resource->Release());
+    EXPECT_FALSE(CResourceManager::IsCreated());
+}

@@ -1,6 +1,8 @@
 #include "OrnaRecordingRenderSystem.h"
 
+#include <Orna/OrnaShaderBase.h>
 #include <Orna/OrnaStringConverter.h>
+#include <Orna/OrnaTextureBase.h>
 
 #include <iostream>
 #include <sstream>
@@ -50,6 +52,55 @@ public:
     std::vector<std::string>& m_Calls;
     std::string m_Name;
     std::vector<TDeclarationElement> m_Elements;
+};
+
+// Records its uploads; its texels stay in the memory copy.
+class CRecordingTexture : public ITextureBase
+{
+public:
+    CRecordingTexture(std::vector<std::string>& calls, const CVector2<int>& size, TPixelFormat format,
+                      bool hasMipmaps, bool autoMipmaps)
+        : ITextureBase(size, format, hasMipmaps, autoMipmaps), m_Calls(calls)
+    {
+    }
+
+    void Update(const CRectangle& rect) override
+    {
+        std::ostringstream call;
+        call << "Update(" << CRecordingRenderSystem::NameOf(this) << ", " << rect << ")";
+        m_Calls.push_back(call.str());
+    }
+
+    std::vector<std::string>& m_Calls;
+};
+
+// A shader object on a real Cg program; its parameter values are recorded, not sent anywhere.
+class CRecordingShader : public IShaderBase
+{
+public:
+    CRecordingShader(std::vector<std::string>& calls, const std::string& name, CGprogram program, TShaderType type)
+        : IShaderBase(program, type), m_Calls(calls), m_Name(name)
+    {
+    }
+
+    ~CRecordingShader() override { m_Calls.push_back("Delete(" + m_Name + ")"); }
+
+    void SetParameter(const std::string& name, const CMatrix4& value) override { Record(name, value.Data(), 16); }
+    void SetParameter(const std::string& name, const float* value) override { Record(name, value, 4); }
+
+    std::vector<std::string>& m_Calls;
+    std::string m_Name;
+
+private:
+    void Record(const std::string& name, const float* values, int count)
+    {
+        std::ostringstream call;
+        call << "SetParameter(" << m_Name << ", " << name;
+        for (int i = 0; i < count; ++i)
+            call << ", " << values[i];
+        call << ")";
+        m_Calls.push_back(call.str());
+    }
 };
 
 template <class... TArguments>
@@ -109,6 +160,16 @@ const std::vector<unsigned char>& CRecordingRenderSystem::BufferBytes(const IBuf
 std::string CRecordingRenderSystem::NameOf(const IBufferBase* buffer)
 {
     return buffer ? dynamic_cast<const CRecordingBuffer&>(*buffer).m_Name : "null";
+}
+
+std::string CRecordingRenderSystem::NameOf(const ITextureBase* texture)
+{
+    return texture->GetName().empty() ? "unnamed" : texture->GetName();
+}
+
+std::string CRecordingRenderSystem::NameOf(const IShaderBase* shader)
+{
+    return shader ? dynamic_cast<const CRecordingShader&>(*shader).m_Name : "null";
 }
 
 std::string CRecordingRenderSystem::NameOf(const IDeclaration* declaration)
@@ -260,14 +321,22 @@ unsigned long CRecordingRenderSystem::ConvertColor(const CColor& color) const
            static_cast<unsigned long>(color.GetGreen()) << 8 | color.GetRed();
 }
 
-ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>&, TPixelFormat, unsigned long)
+ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format,
+                                                    unsigned long flags)
 {
-    throw std::runtime_error("the recording render system makes no textures");
+    if (m_TextureFailure)
+        throw std::runtime_error(m_TextureFailure);
+    std::ostringstream call;
+    call << "CreateTexture(" << size.x << "x" << size.y << ", " << FormatToString(format) << ", " << flags << ")";
+    Record(call.str());
+    const bool hasMipmaps = !(flags & TEX_NOMIPMAP) && (size.x > 1 || size.y > 1);
+    return new CRecordingTexture(m_Calls, size, format, hasMipmaps,
+                                 m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING));
 }
 
 void CRecordingRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
 {
-    Record(Call("SetTexture", unit, texture ? "texture" : "null"));
+    Record(Call("SetTexture", unit, texture ? NameOf(texture) : "null"));
 }
 
 void CRecordingRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)
@@ -287,19 +356,21 @@ void CRecordingRenderSystem::Enable(TRenderParameter param, bool value)
     Record(Call("Enable", static_cast<int>(param), value));
 }
 
-IShaderBase* CRecordingRenderSystem::CreateShader(CGprogram, TShaderType)
+IShaderBase* CRecordingRenderSystem::CreateShader(CGprogram program, TShaderType type)
 {
-    throw std::runtime_error("the recording render system makes no shaders");
+    const std::string name = NextName("Shader");
+    Record(Call("CreateShader", name, static_cast<int>(type)));
+    return new CRecordingShader(m_Calls, name, program, type);
 }
 
 void CRecordingRenderSystem::SetVertexShader(const IShaderBase* shader)
 {
-    Record(Call("SetVertexShader", shader ? "shader" : "null"));
+    Record(Call("SetVertexShader", NameOf(shader)));
 }
 
 void CRecordingRenderSystem::SetPixelShader(const IShaderBase* shader)
 {
-    Record(Call("SetPixelShader", shader ? "shader" : "null"));
+    Record(Call("SetPixelShader", NameOf(shader)));
 }
 
 void CRecordingRenderSystem::SetClearColor(const CColor& color)

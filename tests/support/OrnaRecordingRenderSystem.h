@@ -2,7 +2,7 @@
 //
 // Each call is written to Calls() as one line ("SetVB(0, VB1, 36, 0, 2)", "DrawIndexedPrimitives(0, 0, 12)");
 // buffers and declarations get names in creation order (VB1, IB2, Decl3) and record their locks and deletion in
-// the same list. Buffers keep their bytes, so tests read what the engine wrote. Matrices are kept in stacks as
+// the same list; textures record their uploads under their registered name. Buffers keep their bytes, so tests read what the engine wrote. Matrices are kept in stacks as
 // a real render system keeps them. Capabilities, profiles and the main window can be set up by the test.
 #pragma once
 
@@ -36,6 +36,11 @@ public:
     static const std::vector<unsigned char>& BufferBytes(const IBufferBase* buffer);
     static std::string NameOf(const IBufferBase* buffer);
     static std::string NameOf(const IDeclaration* declaration);
+    // A texture's registered name, or "unnamed".
+    static std::string NameOf(const ITextureBase* texture);
+    // Makes CreateTexture throw a standard exception with that text (null: create again).
+    void FailTextures(const char* message) { m_TextureFailure = message; }
+    static std::string NameOf(const IShaderBase* shader);
     static const std::vector<TDeclarationElement>& ElementsOf(const IDeclaration* declaration);
 
     const std::string& GetName() const override;
@@ -68,6 +73,9 @@ public:
     void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                           const CColor& constant) override;
     void Enable(TRenderParameter param, bool value) override;
+    // A shader on the real Cg program, named in creation order with the buffers (Shader4); it records its
+    // parameters ("SetParameter(Shader4, Scale, 2, 0, 0, 0)", 16 values for a matrix) and its deletion in
+    // Calls(), so it must go before the render system.
     IShaderBase* CreateShader(CGprogram program, TShaderType type) override;
     void SetVertexShader(const IShaderBase* shader) override;
     void SetPixelShader(const IShaderBase* shader) override;
@@ -81,6 +89,7 @@ private:
     std::vector<std::string> m_Calls;
     int m_Created = 0;
     int m_ShutdownCount = 0;
+    const char* m_TextureFailure = nullptr;
     std::map<TMatrixType, std::vector<CMatrix4>> m_Matrices;
 };
 

@@ -1,5 +1,7 @@
 #include "OrnaStandInWindow.h"
 
+#include <Orna/OrnaImage.h>
+
 namespace Orna::Tests {
 
 CStandInWindow::CStandInWindow(std::vector<std::string>* calls) : m_pCalls(calls)
@@ -51,6 +53,11 @@ void CStandInWindow::SwapBuffers(bool)
     ++m_SwapCount;
     if (m_pCalls)
         m_pCalls->push_back("SwapBuffers(" + m_Name + ")");
+}
+
+void CStandInWindow::CopyToImage(CImage& Image)
+{
+    Image = CImage(CVector2<int>(static_cast<int>(m_Width), static_cast<int>(m_Height)), PXF_A8R8G8B8);
 }
 
 void CStandInWindow::Close()

@@ -24,6 +24,8 @@ public:
     void Reposition(int left, int top) override;
     bool IsClosed() const override;
     void SwapBuffers(bool flag) override;
+    // A black image of the window's size: nothing is drawn.
+    void CopyToImage(CImage& Image) override;
 
     // What a user does to a real window.
     void Close();

@@ -132,27 +132,11 @@ private:
 
 } // namespace
 
-CFrame::CFrame(unsigned int width, unsigned int height, std::vector<std::uint32_t> pixels)
-    : m_Width(width), m_Height(height), m_Pixels(std::move(pixels))
-{
-}
-
 CColor CFrame::GetPixel(unsigned int x, unsigned int y) const
 {
-    return CColor(m_Pixels.at(static_cast<std::size_t>(y) * m_Width + x));
-}
-
-CFrame ReadBackBuffer(unsigned int width, unsigned int height)
-{
-    std::vector<std::uint32_t> bottomUp(static_cast<std::size_t>(width) * height);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
-                 bottomUp.data());
-    std::vector<std::uint32_t> topDown(bottomUp.size());
-    for (unsigned int row = 0; row < height; ++row)
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row) * width, width,
-                    topDown.begin() + static_cast<std::ptrdiff_t>(height - 1 - row) * width);
-    return CFrame(width, height, std::move(topDown));
+    if (x >= GetWidth() || y >= GetHeight())
+        throw std::out_of_range("no such pixel in the frame");
+    return m_Image.GetPixel(static_cast<int>(x), static_cast<int>(y));
 }
 
 testing::AssertionResult RegionHasColor(const CFrame& frame, const TRegion& region, CColor expected, int tolerance)
@@ -190,7 +174,9 @@ void CTestApp::OnRender()
 {
     ++m_RenderCount;
     Draw();
-    m_LastFrame = ReadBackBuffer(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
+    CImage image;
+    static_cast<IRenderWindow*>(m_pRenderTarget)->CopyToImage(image);
+    m_LastFrame = CFrame(image);
 }
 
 void CTestApp::OnShutdown()

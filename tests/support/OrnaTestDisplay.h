@@ -13,6 +13,7 @@
 #include "OrnaTestLog.h"
 
 #include <Orna/OrnaColor.h>
+#include <Orna/OrnaImage.h>
 #include <Orna/OrnaRenderApp.h>
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaRenderWindow.h>
@@ -27,27 +28,22 @@
 
 namespace Orna::Tests {
 
-// Pixels read back from a frame: 32-bit 0xAARRGGBB words, top row first.
+// Pixels read back from a frame (IRenderWindow::CopyToImage), top row first.
 class CFrame
 {
 public:
     CFrame() = default;
-    CFrame(unsigned int width, unsigned int height, std::vector<std::uint32_t> pixels);
+    explicit CFrame(const CImage& image) : m_Image(image) {}
 
-    unsigned int GetWidth() const { return m_Width; }
-    unsigned int GetHeight() const { return m_Height; }
+    unsigned int GetWidth() const { return static_cast<unsigned int>(m_Image.GetSize().x); }
+    unsigned int GetHeight() const { return static_cast<unsigned int>(m_Image.GetSize().y); }
     // (0, 0) is the top left corner.
     CColor GetPixel(unsigned int x, unsigned int y) const;
+    const CImage& GetImage() const { return m_Image; }
 
 private:
-    unsigned int m_Width = 0;
-    unsigned int m_Height = 0;
-    std::vector<std::uint32_t> m_Pixels;
+    CImage m_Image{CVector2<int>(0, 0)};
 };
-
-// The back buffer of the current context, width x height from its lower left corner: the frame being drawn, read
-// after drawing and before the buffer swap.
-CFrame ReadBackBuffer(unsigned int width, unsigned int height);
 
 // A rectangle of pixels, from its top left corner.
 struct TRegion
