@@ -29,6 +29,12 @@ TAxes FaceAxes(const Vector& n)
     return TAxes{Vector(0, -1, 0), Vector(n.z > 0 ? 1.0f : -1.0f, 0, 0)};
 }
 
+// The outward normal of a flat polygon wound counter-clockwise from outside.
+Vector PlaneNormal(const std::vector<Vector>& points)
+{
+    return (points[1] - points[0]).Cross(points[2] - points[0]).Normalized();
+}
+
 float Span(float low, float high, float value)
 {
     return high > low ? (value - low) / (high - low) : 0.5f;
@@ -39,7 +45,7 @@ float Span(float low, float high, float value)
 void AddPolygon(CMesh& mesh, const CPlacement& placement, const std::vector<Vector>& points, const TAxes& axes,
                 const TRegion& region)
 {
-    const Vector normal = (points[1] - points[0]).Cross(points[2] - points[0]).Normalized();
+    const Vector normal = PlaneNormal(points);
     float lowU = points[0].Dot(axes.U), highU = lowU, lowV = points[0].Dot(axes.V), highV = lowV;
     for (const Vector& point : points)
     {
@@ -59,8 +65,7 @@ void AddPolygon(CMesh& mesh, const CPlacement& placement, const std::vector<Vect
 
 void AddFlatFace(CMesh& mesh, const CPlacement& placement, const std::vector<Vector>& points, const TRegion& region)
 {
-    const Vector normal = (points[1] - points[0]).Cross(points[2] - points[0]).Normalized();
-    AddPolygon(mesh, placement, points, FaceAxes(normal), region);
+    AddPolygon(mesh, placement, points, FaceAxes(PlaneNormal(points)), region);
 }
 
 // Corner i of a box has x from bit 0, y from bit 1 and z from bit 2 of i (bit set: the positive side).
@@ -95,6 +100,45 @@ std::vector<Vector> Circle(float radius, float z, int segments, bool counterCloc
         points.push_back(Vector(radius * std::cos(angle), radius * std::sin(angle), z));
     }
     return points;
+}
+
+void AddExtrusionCaps(CMesh& mesh, const CPlacement& placement, const std::vector<CVector2<float>>& outline,
+                      float depth, const TRegion& cap)
+{
+    std::vector<Vector> front, back;
+    for (std::size_t i = 0; i < outline.size(); ++i)
+    {
+        const CVector2<float>& reversed = outline[outline.size() - 1 - i];
+        front.push_back(Vector(outline[i].x, outline[i].y, depth / 2));
+        back.push_back(Vector(reversed.x, reversed.y, -depth / 2));
+    }
+    AddPolygon(mesh, placement, front, TAxes{Vector(1, 0, 0), Vector(0, -1, 0)}, cap);
+    AddPolygon(mesh, placement, back, TAxes{Vector(-1, 0, 0), Vector(0, -1, 0)}, cap);
+}
+
+// One flat quad per edge of the outline; u runs along the outline, v from the +z edge to the -z edge.
+void AddExtrusionSides(CMesh& mesh, const CPlacement& placement, const std::vector<CVector2<float>>& outline,
+                       float depth, const TRegion& sides)
+{
+    const std::size_t count = outline.size();
+    std::vector<float> distance(1, 0.0f);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const CVector2<float> edge = outline[(i + 1) % count] - outline[i];
+        distance.push_back(distance.back() + std::hypot(edge.x, edge.y));
+    }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const std::size_t next = (i + 1) % count;
+        const Vector edge(outline[next].x - outline[i].x, outline[next].y - outline[i].y, 0);
+        const Vector normal = placement.Direction(Vector(edge.y, -edge.x, 0).Normalized());
+        auto corner = [&](std::size_t k, float along, float z) {
+            return TCorner{placement.Point(Vector(outline[k].x, outline[k].y, z)), normal,
+                           sides.At(along / distance.back(), z > 0 ? 0.0f : 1.0f)};
+        };
+        mesh.AddQuad(corner(i, distance[i], -depth / 2), corner(next, distance[i + 1], -depth / 2),
+                     corner(next, distance[i + 1], depth / 2), corner(i, distance[i], depth / 2));
+    }
 }
 
 } // namespace
@@ -163,33 +207,8 @@ void AddEllipsoid(CMesh& mesh, const CPlacement& placement, const CVector3<float
 void AddExtrusion(CMesh& mesh, const CPlacement& placement, const std::vector<CVector2<float>>& outline, float depth,
                   const TRegion& sides, const TRegion& cap)
 {
-    const std::size_t count = outline.size();
-    std::vector<float> distance(1, 0.0f);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const CVector2<float> edge = outline[(i + 1) % count] - outline[i];
-        distance.push_back(distance.back() + std::hypot(edge.x, edge.y));
-    }
-    std::vector<Vector> front, back;
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        front.push_back(Vector(outline[i].x, outline[i].y, depth / 2));
-        back.push_back(Vector(outline[count - 1 - i].x, outline[count - 1 - i].y, -depth / 2));
-    }
-    AddPolygon(mesh, placement, front, TAxes{Vector(1, 0, 0), Vector(0, -1, 0)}, cap);
-    AddPolygon(mesh, placement, back, TAxes{Vector(-1, 0, 0), Vector(0, -1, 0)}, cap);
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        const std::size_t next = (i + 1) % count;
-        const Vector edge(outline[next].x - outline[i].x, outline[next].y - outline[i].y, 0);
-        const Vector normal = placement.Direction(Vector(edge.y, -edge.x, 0).Normalized());
-        auto corner = [&](std::size_t k, float u, float z) {
-            return TCorner{placement.Point(Vector(outline[k].x, outline[k].y, z)), normal,
-                           sides.At(u / distance.back(), z > 0 ? 0.0f : 1.0f)};
-        };
-        mesh.AddQuad(corner(i, distance[i], -depth / 2), corner(next, distance[i + 1], -depth / 2),
-                     corner(next, distance[i + 1], depth / 2), corner(i, distance[i], depth / 2));
-    }
+    AddExtrusionCaps(mesh, placement, outline, depth, cap);
+    AddExtrusionSides(mesh, placement, outline, depth, sides);
 }
 
 } // namespace Orna::SampleMedia

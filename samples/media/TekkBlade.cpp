@@ -109,20 +109,29 @@ void AddBlade(CMesh& mesh)
     AddExtrusion(mesh, CPlacement(HAND + d * 2.3f, backwards, d), outline, 0.5f, BLADE, BLADE);
 }
 
-// Steel plates with grooves between them, rivets in their corners and a glowing power core.
-TRGB Torso(float x, float y)
+// Four steel plates with grooves between them and rivets in their corners.
+TRGB TorsoPlates(float x, float y)
 {
+    const float split = 40;
     TRGB colour = BrushedMetal(Rgb(78, 92, 112), x, y, 11);
-    colour = colour * (1 - 0.55f * std::max(Groove(x - 64, 3), Groove(y - 40, 3)));
-    const float plateX = x < 64 ? x : x - 64, plateY = y < 40 ? y : y - 40;
-    const float plateHeight = y < 40 ? 40.0f : 56.0f;
-    for (float cx : {6.0f, 58.0f})
+    colour = colour * (1 - 0.55f * std::max(Groove(x - TORSO.Width / 2, 3), Groove(y - split, 3)));
+    const float plateX = std::fmod(x, TORSO.Width / 2.0f), plateY = y < split ? y : y - split;
+    const float plateHeight = y < split ? split : TORSO.Height - split;
+    for (float cx : {6.0f, TORSO.Width / 2 - 6.0f})
         for (float cy : {6.0f, plateHeight - 6})
             colour = Rivet(colour, plateX, plateY, cx, cy, 2.2f);
-    for (int slit = 0; slit < 3; ++slit)
-        colour = colour *
-                 (1 - 0.6f * Groove(y - (14 + 6 * slit), 2.5f) * (std::fabs(x - 64) > 10 && std::fabs(x - 64) < 50));
-    const float core = std::hypot(x - 64, y - 68);
+    return colour;
+}
+
+// The plates, three vent slits across the upper ones and a glowing power core in the lower middle.
+TRGB Torso(float x, float y)
+{
+    TRGB colour = TorsoPlates(x, y);
+    const float fromMiddle = std::fabs(x - TORSO.Width / 2);
+    if (fromMiddle > 10 && fromMiddle < 50)
+        for (float slit : {14.0f, 20.0f, 26.0f})
+            colour = colour * (1 - 0.6f * Groove(y - slit, 2.5f));
+    const float core = std::hypot(x - TORSO.Width / 2, y - 68);
     colour = Mix(colour, Rgb(30, 30, 36), 1 - SmoothStep(15, 16, core));
     return Mix(colour, Mix(Rgb(255, 140, 20), Rgb(255, 250, 210), 1 - SmoothStep(0, 8, core)),
                1 - SmoothStep(10, 12, core));

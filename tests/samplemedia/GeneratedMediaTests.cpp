@@ -209,7 +209,8 @@ TEST(GeneratedModels, TrianglesFaceTheWayTheirNormalsDo)
     for (const TSampleModel& model : SampleModels())
     {
         SCOPED_TRACE(model.ModelFile);
-        for (const TTriangle& triangle : model.BuildMesh().Triangles())
+        const CMesh mesh = model.BuildMesh();
+        for (const TTriangle& triangle : mesh.Triangles())
         {
             const TCorner* c = triangle.Corners;
             const CVector3<float> face = (c[1].Position - c[0].Position).Cross(c[2].Position - c[0].Position);
