@@ -8,20 +8,21 @@ namespace Orna::SampleMedia {
 
 const std::vector<TSampleModel>& SampleModels()
 {
-    using namespace TekkBlade;
-    static const std::vector<TSampleModel> models{{"tekkblade.md2",
-                                                   "tekkblade.pcx",
-                                                   TekkBlade::BuildMesh,
-                                                   TekkBlade::PaintSkin,
-                                                   {TORSO, LIMB, HEAD, VISOR, DARK, JOINT, ACCENT, BLADE, GRIP, GUARD},
-                                                   {VISOR}},
-                                                  {"newcyb.md2",
-                                                   "newcyb.tga",
-                                                   NewCyb::BuildMesh,
-                                                   NewCyb::PaintSkin,
-                                                   {NewCyb::FACE, NewCyb::EYE, NewCyb::LENS, NewCyb::METAL,
-                                                    NewCyb::CABLE, NewCyb::NECK, NewCyb::SKIN, NewCyb::LIGHT},
-                                                   {NewCyb::EYE, NewCyb::LENS}}};
+    static const std::vector<TSampleModel> models{
+        {"tekkblade.md2",
+         "tekkblade.pcx",
+         TekkBlade::BuildMesh,
+         TekkBlade::PaintSkin,
+         {TekkBlade::TORSO, TekkBlade::LIMB, TekkBlade::HEAD, TekkBlade::VISOR, TekkBlade::DARK, TekkBlade::JOINT,
+          TekkBlade::ACCENT, TekkBlade::BLADE, TekkBlade::GRIP, TekkBlade::GUARD},
+         {TekkBlade::VISOR}},
+        {"newcyb.md2",
+         "newcyb.tga",
+         NewCyb::BuildMesh,
+         NewCyb::PaintSkin,
+         {NewCyb::FACE, NewCyb::EYE, NewCyb::LENS, NewCyb::METAL, NewCyb::CABLE, NewCyb::NECK, NewCyb::SKIN,
+          NewCyb::LIGHT},
+         {NewCyb::EYE, NewCyb::LENS}}};
     return models;
 }
 
