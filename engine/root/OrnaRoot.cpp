@@ -4,6 +4,8 @@
 #include <Orna/OrnaException.h>
 #include <Orna/OrnaImagesLoader.h>
 #include <Orna/OrnaLogger.h>
+#include <Orna/OrnaMD2Loader.h>
+#include <Orna/OrnaMDLQ1Loader.h>
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaPlatformManager.h>
 #include <Orna/OrnaRaise.h>
@@ -107,6 +109,8 @@ void CRoot::RegisterLoaders()
 {
     CMediaManager& media = CMediaManager::Instance();
     media.RegisterLoader(new CImagesLoader, "bmp, dds, jpg, pcx, png, pnm, raw, sgi, tga, tif");
+    media.RegisterLoader(new CMD2Loader, "md2");
+    media.RegisterLoader(new CMDLQ1Loader, "mdl");
 }
 
 void CRoot::TakeDown()
