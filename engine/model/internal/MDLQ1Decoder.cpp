@@ -72,12 +72,12 @@ THeader ReadHeader(CModelFileReader& reader)
     return header;
 }
 
-// The number of pictures or frames in a group, checked against the intervals that follow it.
-std::size_t ReadGroupCount(CModelFileReader& reader, const char* what)
+// The number of pictures or frames in a group ("skin", "pictures"), checked against the intervals that follow.
+std::size_t ReadGroupCount(CModelFileReader& reader, const char* group, const char* items)
 {
     const std::int32_t count = reader.ReadInt();
     if (count <= 0)
-        throw CBadModelFile(std::string("A group of ") + what + " has " + std::to_string(count) + " of them");
+        throw CBadModelFile(std::string("A ") + group + " group has " + std::to_string(count) + " " + items);
     reader.Expect(static_cast<std::size_t>(count), 4);
     return static_cast<std::size_t>(count);
 }
@@ -94,7 +94,7 @@ const unsigned char* ReadSkin(CModelFileReader& reader, std::size_t pictureSize)
 {
     const std::int32_t type = reader.ReadInt();
     CheckType(type, "skin");
-    const std::size_t pictures = type == GROUP ? ReadGroupCount(reader, "skins") : 1;
+    const std::size_t pictures = type == GROUP ? ReadGroupCount(reader, "skin", "pictures") : 1;
     if (type == GROUP)
         reader.Skip(4 * pictures); // intervals
     reader.Expect(pictures, pictureSize);
@@ -175,7 +175,7 @@ std::size_t ReadFrameEntry(CModelFileReader& reader)
     CheckType(type, "frame");
     if (type == SINGLE)
         return 1;
-    const std::size_t frames = ReadGroupCount(reader, "frames");
+    const std::size_t frames = ReadGroupCount(reader, "frame", "frames");
     reader.Skip(GROUP_HEADER_SIZE);
     reader.Skip(4 * frames); // intervals
     return frames;
