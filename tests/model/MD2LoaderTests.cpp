@@ -14,8 +14,10 @@
 
 using namespace Orna;
 using Tests::CMD2File;
-using Tests::TModelPtr;
+using Tests::Cut;
+using Tests::Patched;
 using Tests::TMD2Corner;
+using Tests::TModelPtr;
 using TBytes = std::vector<unsigned char>;
 
 namespace {
@@ -33,18 +35,6 @@ CMD2File OneTriangle()
     return file;
 }
 
-TBytes Patched(TBytes bytes, std::size_t offset, std::int32_t value)
-{
-    Tests::PatchInt(bytes, offset, value);
-    return bytes;
-}
-
-TBytes Cut(TBytes bytes, std::size_t size)
-{
-    bytes.resize(size);
-    return bytes;
-}
-
 class MD2Loader : public Tests::CModelTest
 {
 protected:
@@ -55,13 +45,6 @@ protected:
         return Drawn(*model);
     }
 };
-
-void ExpectVector(const CVector3<float>& expected, const CVector3<float>& actual, const char* what)
-{
-    EXPECT_FLOAT_EQ(expected.x, actual.x) << what;
-    EXPECT_FLOAT_EQ(expected.y, actual.y) << what;
-    EXPECT_FLOAT_EQ(expected.z, actual.z) << what;
-}
 
 } // namespace
 
@@ -77,8 +60,8 @@ TEST_F(MD2Loader, OneTriangleGivesThreeVerticesDrawnInReversedOrder)
     const std::uint32_t white = static_cast<std::uint32_t>(m_RenderSystem.ConvertColor(CColor(255, 255, 255, 255)));
     for (int k = 0; k < 3; ++k)
     {
-        ExpectVector(positions[k], mesh.Vertices[k].Position, "position");
-        ExpectVector(normals[k], mesh.Vertices[k].Normal, "normal");
+        Tests::ExpectVector(positions[k], mesh.Vertices[k].Position, "position");
+        Tests::ExpectVector(normals[k], mesh.Vertices[k].Normal, "normal");
         EXPECT_EQ(white, mesh.Vertices[k].Color);
         EXPECT_EQ(texCoords[k], mesh.Vertices[k].TexCoords);
     }
@@ -117,7 +100,7 @@ TEST_F(MD2Loader, PositionsAreTheCompressedCoordinatesScaledAndTranslated)
         std::copy(c.Translate, c.Translate + 3, file.Translate);
         const TDrawnMesh mesh = LoadMesh(file);
         ASSERT_EQ(3u, mesh.Vertices.size());
-        ExpectVector(c.Position, mesh.Vertices[0].Position, "position");
+        Tests::ExpectVector(c.Position, mesh.Vertices[0].Position, "position");
     }
 }
 
@@ -228,14 +211,8 @@ TEST_F(MD2Loader, MalformedFilesAreRefusedWithWhatIsWrongAndNothingIsBuilt)
          "Vertex 2 has the normal index 162, beyond the 162 normals"},
     };
     for (const auto& c : cases)
-    {
-        Calls();
-        EXPECT_EQ(
-            0u, LoadFailure("bad.md2", c.Break(OneTriangle()))
-                    .find(Tests::LoaderFailureText("CMD2Loader::LoadFromFile", "OrnaMD2Loader", "bad.md2", c.Message)))
+        EXPECT_TRUE(Refuses("bad.md2", c.Break(OneTriangle()), "CMD2Loader::LoadFromFile", "OrnaMD2Loader", c.Message))
             << c.Name;
-        EXPECT_EQ(std::vector<std::string>{}, Calls()) << c.Name << ": no declaration, buffer or texture";
-    }
 }
 
 TEST_F(MD2Loader, RefusalIsLogged)

@@ -15,11 +15,13 @@
 
 using namespace Orna;
 using Tests::CMDLFile;
-using Tests::TModelPtr;
+using Tests::Cut;
 using Tests::MDL_GROUP;
 using Tests::MDL_SINGLE;
+using Tests::Patched;
 using Tests::TFileVertex;
 using Tests::TMDLCorner;
+using Tests::TModelPtr;
 using TBytes = std::vector<unsigned char>;
 
 namespace {
@@ -41,18 +43,6 @@ CMDLFile OneTriangle()
     return file;
 }
 
-TBytes Patched(TBytes bytes, std::size_t offset, std::int32_t value)
-{
-    Tests::PatchInt(bytes, offset, value);
-    return bytes;
-}
-
-TBytes Cut(TBytes bytes, std::size_t size)
-{
-    bytes.resize(size);
-    return bytes;
-}
-
 // The bytes of a skin texel of that palette colour: blue, green, red, alpha 0.
 std::vector<unsigned char> Texel(unsigned char red, unsigned char green, unsigned char blue)
 {
@@ -71,13 +61,6 @@ protected:
         return Tests::ImageBytes(model.GetTexture()->GetPixels());
     }
 };
-
-void ExpectVector(const CVector3<float>& expected, const CVector3<float>& actual, const char* what)
-{
-    EXPECT_FLOAT_EQ(expected.x, actual.x) << what;
-    EXPECT_FLOAT_EQ(expected.y, actual.y) << what;
-    EXPECT_FLOAT_EQ(expected.z, actual.z) << what;
-}
 
 std::vector<unsigned char> Repeated(const std::vector<unsigned char>& texel, std::size_t count)
 {
@@ -101,8 +84,8 @@ TEST_F(MDLQ1Loader, OneTriangleGivesThreeVerticesDrawnInReversedOrder)
     const std::uint32_t white = static_cast<std::uint32_t>(m_RenderSystem.ConvertColor(CColor(255, 255, 255, 255)));
     for (int k = 0; k < 3; ++k)
     {
-        ExpectVector(positions[k], mesh.Vertices[k].Position, "position");
-        ExpectVector(normals[k], mesh.Vertices[k].Normal, "normal");
+        Tests::ExpectVector(positions[k], mesh.Vertices[k].Position, "position");
+        Tests::ExpectVector(normals[k], mesh.Vertices[k].Normal, "normal");
         EXPECT_EQ(white, mesh.Vertices[k].Color);
         EXPECT_EQ(texCoords[k], mesh.Vertices[k].TexCoords) << k;
     }
@@ -234,8 +217,8 @@ TEST_F(MDLQ1Loader, FirstFrameOfTheFirstEntryIsUsedAndTheOthersAreReadPast)
         file.Frames = entry.Frames;
         const TDrawnMesh mesh = LoadMesh(file);
         ASSERT_EQ(3u, mesh.Vertices.size()) << entry.Name;
-        ExpectVector({1, 0.5f, 4}, mesh.Vertices[0].Position, entry.Name);
-        ExpectVector({5, 1.5f, 6}, mesh.Vertices[2].Position, entry.Name);
+        Tests::ExpectVector({1, 0.5f, 4}, mesh.Vertices[0].Position, entry.Name);
+        Tests::ExpectVector({5, 1.5f, 6}, mesh.Vertices[2].Position, entry.Name);
     }
 }
 
@@ -328,14 +311,9 @@ TEST_F(MDLQ1Loader, MalformedFilesAreRefusedWithWhatIsWrongAndNothingIsBuilt)
          "The file ends inside the frames"},
     };
     for (const auto& c : cases)
-    {
-        Calls();
-        EXPECT_EQ(0u, LoadFailure("bad.mdl", c.Break(OneTriangle()))
-                          .find(Tests::LoaderFailureText("CMDLQ1Loader::LoadFromFile", "OrnaMDLQ1Loader", "bad.mdl",
-                                                         c.Message)))
+        EXPECT_TRUE(
+            Refuses("bad.mdl", c.Break(OneTriangle()), "CMDLQ1Loader::LoadFromFile", "OrnaMDLQ1Loader", c.Message))
             << c.Name;
-        EXPECT_EQ(std::vector<std::string>{}, Calls()) << c.Name << ": no declaration, buffer or texture";
-    }
 }
 
 TEST_F(MDLQ1Loader, RefusedTextureLeavesNoModel)

@@ -87,18 +87,18 @@ void WriteEntry(CBytes& out, std::int32_t type, const std::vector<TItem>& items,
 
 } // namespace
 
-void PatchInt(std::vector<unsigned char>& Bytes, std::size_t Offset, std::int32_t Value)
+std::vector<unsigned char> Patched(std::vector<unsigned char> Bytes, std::size_t Offset, std::int32_t Value)
 {
     const std::uint32_t bits = static_cast<std::uint32_t>(Value);
     for (std::size_t i = 0; i < 4; ++i)
         Bytes.at(Offset + i) = static_cast<unsigned char>(bits >> (8 * i));
+    return Bytes;
 }
 
-void PatchFloat(std::vector<unsigned char>& Bytes, std::size_t Offset, float Value)
+std::vector<unsigned char> Cut(std::vector<unsigned char> Bytes, std::size_t Size)
 {
-    std::uint32_t bits;
-    std::memcpy(&bits, &Value, sizeof(bits));
-    PatchInt(Bytes, Offset, static_cast<std::int32_t>(bits));
+    Bytes.resize(Size);
+    return Bytes;
 }
 
 void SaveBytes(const std::string& Path, const std::vector<unsigned char>& Bytes)

@@ -3,7 +3,7 @@
 // A CMD2File or CMDLFile holds what a file stores, field by field, with the values of a valid file by default;
 // Bytes() lays it out as the format does, counts and offsets computed from the contents. A test breaks a file by
 // changing the contents (an index out of range, a normal index of 162, a zero skin size), by patching a header
-// field in the bytes at its offset (PatchInt), or by cutting the bytes short. Only the standard library is used,
+// field in the bytes at its offset (Patched), or by cutting the bytes short (Cut). Only the standard library is used,
 // so the fuzz targets build their seed files with it too.
 #pragma once
 
@@ -21,9 +21,10 @@ struct TFileVertex
     std::uint8_t Normal;
 };
 
-// Overwrites the 32-bit little-endian value at that byte offset.
-void PatchInt(std::vector<unsigned char>& Bytes, std::size_t Offset, std::int32_t Value);
-void PatchFloat(std::vector<unsigned char>& Bytes, std::size_t Offset, float Value);
+// The bytes with the 32-bit little-endian value at that offset replaced.
+std::vector<unsigned char> Patched(std::vector<unsigned char> Bytes, std::size_t Offset, std::int32_t Value);
+// The first Size bytes.
+std::vector<unsigned char> Cut(std::vector<unsigned char> Bytes, std::size_t Size);
 
 void SaveBytes(const std::string& Path, const std::vector<unsigned char>& Bytes);
 

@@ -66,6 +66,27 @@ std::string CModelTest::LoadFailure(const std::string& file, const std::vector<u
     return FailureMessage<CLoadingFailed>([&] { Load(file, bytes); });
 }
 
+testing::AssertionResult CModelTest::Refuses(const std::string& file, const std::vector<unsigned char>& bytes,
+                                             const std::string& where, const std::string& source,
+                                             const std::string& message)
+{
+    Calls();
+    const std::string text = LoadFailure(file, bytes);
+    const std::vector<std::string> calls = Calls();
+    if (text.find(LoaderFailureText(where, source, file, message)) != 0)
+        return testing::AssertionFailure() << "the failure is: " << text;
+    if (!calls.empty())
+        return testing::AssertionFailure() << "something was created: " << calls.front();
+    return testing::AssertionSuccess();
+}
+
+void ExpectVector(const CVector3<float>& expected, const CVector3<float>& actual, const char* what)
+{
+    EXPECT_FLOAT_EQ(expected.x, actual.x) << what;
+    EXPECT_FLOAT_EQ(expected.y, actual.y) << what;
+    EXPECT_FLOAT_EQ(expected.z, actual.z) << what;
+}
+
 std::string LoaderFailureText(const std::string& where, const std::string& source, const std::string& file,
                               const std::string& message)
 {

@@ -7,6 +7,9 @@
 
 #include <Orna/OrnaModel.h>
 #include <Orna/OrnaSmartPtr.h>
+#include <Orna/OrnaVector3.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -49,9 +52,16 @@ protected:
     TModelPtr Load(const std::string& file, const std::vector<unsigned char>& bytes);
     // The full message of the CLoadingFailed that loading the bytes raises ("no exception" if none).
     std::string LoadFailure(const std::string& file, const std::vector<unsigned char>& bytes);
+    // Loading the bytes raises the CLoadingFailed of that loader (`where`, its source name) with that message,
+    // and nothing is created on the render system.
+    testing::AssertionResult Refuses(const std::string& file, const std::vector<unsigned char>& bytes,
+                                     const std::string& where, const std::string& source, const std::string& message);
 
     CBindingRecorder m_RenderSystem;
 };
+
+// Each component equal within float precision.
+void ExpectVector(const CVector3<float>& expected, const CVector3<float>& actual, const char* what);
 
 // The beginning of the full message of a CLoadingFailed raised by a model loader.
 std::string LoaderFailureText(const std::string& where, const std::string& source, const std::string& file,

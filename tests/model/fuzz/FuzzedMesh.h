@@ -1,12 +1,15 @@
-// What a decoded mesh must be whatever the file was: something a model can be built from and drawn. A fuzz
-// target that finds otherwise stops the process, so libFuzzer keeps the input.
+// What the fuzz targets check: whatever the file, a decoder refuses it with CBadModelFile or makes a mesh that a
+// model can be built from and drawn. A mesh that is not stops the process, so libFuzzer keeps the input.
 #pragma once
 
 #include "internal/ModelMesh.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace Orna::Fuzz {
 
@@ -29,6 +32,21 @@ inline void CheckMesh(const TModelMesh& mesh)
         Require(std::fabs(vertex.Normal.Length() - 1) < 1e-3f, "normals from the table");
     const std::size_t skinBytes = 4 * static_cast<std::size_t>(mesh.SkinSize.x) * mesh.SkinSize.y;
     Require(mesh.Skin.size() == skinBytes, "a skin of its size");
+}
+
+// One run of a fuzz target: the bytes decoded as a file of the decoder's format.
+inline int DecodeAndCheck(const std::uint8_t* Data, std::size_t Size,
+                          TModelMesh (*Decode)(const std::vector<unsigned char>&, std::uint32_t))
+{
+    const std::vector<unsigned char> file(Data, Data + Size);
+    try
+    {
+        CheckMesh(Decode(file, 0xFFFFFFFFu));
+    }
+    catch (const CBadModelFile&)
+    {
+    }
+    return 0;
 }
 
 } // namespace Orna::Fuzz
