@@ -3,6 +3,7 @@
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaRoot.h>
+#include <Orna/OrnaTexture.h>
 
 namespace Orna {
 
@@ -51,7 +52,7 @@ CModel::CModel(const TVertex* pVertices, unsigned long NbVertices, const unsigne
 {
     if (!Texture)
         return;
-    m_Texture.reset(new CTexture);
+    m_Texture = std::make_unique<CTexture>();
     m_Texture->CreateFromImage(*Texture, Texture->GetFormat(), 0, "");
 }
 
@@ -61,7 +62,7 @@ void CModel::SetTexture(const std::string& TextureName)
 {
     if (TextureName.empty())
         return;
-    m_Texture.reset(new CTexture);
+    m_Texture = std::make_unique<CTexture>();
     m_Texture->CreateFromFile(TextureName, PXF_A8R8G8B8, 0);
 }
 

@@ -12,7 +12,6 @@
 #include <Orna/OrnaDeclaration.h>
 #include <Orna/OrnaResource.h>
 #include <Orna/OrnaSmartPtr.h>
-#include <Orna/OrnaTexture.h>
 #include <Orna/OrnaVector2.h>
 #include <Orna/OrnaVector3.h>
 
@@ -23,6 +22,7 @@
 namespace Orna {
 
 class CImage;
+class CTexture;
 
 class CModel : public IResource
 {

@@ -103,8 +103,9 @@ const unsigned char* ReadSkin(CModelFileReader& reader, std::size_t pictureSize)
     return first;
 }
 
-// The texels of the first skin in PXF_A8R8G8B8 byte order, or a black texel when there is no skin.
-void ReadSkins(CModelFileReader& reader, const THeader& header, TModelMesh& mesh)
+// The palette indices of the first skin's first picture, or null for a file without skins; the other skins are
+// read past.
+const unsigned char* ReadSkins(CModelFileReader& reader, const THeader& header)
 {
     reader.Begin("skins");
     const std::size_t texels = static_cast<std::size_t>(header.SkinWidth) * static_cast<std::size_t>(header.SkinHeight);
@@ -115,17 +116,24 @@ void ReadSkins(CModelFileReader& reader, const THeader& header, TModelMesh& mesh
         if (skin == 0)
             first = picture;
     }
-    if (!first)
+    return first;
+}
+
+// The mesh's skin: the picture's palette indices as PXF_A8R8G8B8 texels with alpha 0, or one black texel.
+void ExpandSkin(const unsigned char* picture, const THeader& header, TModelMesh& mesh)
+{
+    if (!picture)
     {
         mesh.SkinSize = CVector2<int>(1, 1);
         mesh.Skin.assign(4, 0);
         return;
     }
     mesh.SkinSize = CVector2<int>(header.SkinWidth, header.SkinHeight);
+    const std::size_t texels = static_cast<std::size_t>(header.SkinWidth) * static_cast<std::size_t>(header.SkinHeight);
     mesh.Skin.resize(4 * texels);
     for (std::size_t j = 0; j < texels; ++j)
     {
-        const unsigned char* rgb = QUAKE_PALETTE[first[j]];
+        const unsigned char* rgb = QUAKE_PALETTE[picture[j]];
         unsigned char* texel = &mesh.Skin[4 * j];
         texel[0] = rgb[2];
         texel[1] = rgb[1];
@@ -233,11 +241,12 @@ TModelMesh DecodeMDLQ1(const std::vector<unsigned char>& File, std::uint32_t Col
 {
     CModelFileReader reader(File);
     const THeader header = ReadHeader(reader);
-    TModelMesh mesh;
-    ReadSkins(reader, header, mesh);
+    const unsigned char* skin = ReadSkins(reader, header);
     const std::vector<TTexCoord> texCoords = ReadTexCoords(reader, header);
     const std::vector<TTriangle> triangles = ReadTriangles(reader, header);
     const TFrame frame = ReadFrames(reader, header);
+    TModelMesh mesh;
+    ExpandSkin(skin, header, mesh);
     BuildTriangles(header, texCoords, triangles, frame, Color, mesh);
     return mesh;
 }

@@ -1,4 +1,5 @@
-// What the model decoders make of a file (TModelMesh), and the frame records that the MD2 and MDL formats share.
+// What the model decoders make of a file (TModelMesh), and what the MD2 and MDL formats share: frame records
+// and the checks of header fields.
 //
 // Both formats store a frame's vertices as compressed coordinates with a normal index, decoded with the frame's
 // scale and translation. A mesh has one vertex per triangle corner and each triangle's corners in reversed
