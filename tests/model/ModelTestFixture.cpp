@@ -22,6 +22,11 @@ std::vector<T> Elements(const IBufferBase* buffer)
 
 } // namespace
 
+unsigned long CBindingRecorder::ConvertColor(const CColor& color) const
+{
+    return CRecordingRenderSystem::ConvertColor(color) ^ 0x00A5C3E1u;
+}
+
 void CBindingRecorder::SetDeclaration(const IDeclaration* declaration)
 {
     m_pLastDeclaration = declaration;

@@ -16,10 +16,12 @@
 
 namespace Orna::Tests {
 
-// Remembers the declaration and the buffers last bound, besides recording the calls.
+// Remembers the declaration and the buffers last bound, besides recording the calls. Its vertex colours have a
+// form of their own, so that a test tells the word it returns from a colour written without asking it.
 class CBindingRecorder : public CRecordingRenderSystem
 {
 public:
+    unsigned long ConvertColor(const CColor& color) const override;
     void SetDeclaration(const IDeclaration* declaration) override;
     void SetVB(unsigned int stream, const IBufferBase* buffer, unsigned long stride, unsigned long minVertex,
                unsigned long maxVertex) override;

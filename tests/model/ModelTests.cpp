@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <tuple>
@@ -130,7 +131,10 @@ TEST_F(Model, NullArraysAndIndicesBeyondTheVerticesAreRefusedBeforeAnythingIsCre
 TEST_F(Model, TextureFileIsAskedForInA8R8G8B8AndAnEmptyNameKeepsIt)
 {
     WriteImage("wall.png");
+    Calls();
     TModelPtr model = Make(TWO_TRIANGLES, "wall.png");
+    const std::vector<std::string> calls = Calls();
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "CreateTexture(4x2, PXF_A8R8G8B8, 0)"));
     CTexture* texture = model->GetTexture();
     ASSERT_NE(nullptr, texture);
     EXPECT_EQ("wall.png", texture->GetName());
@@ -175,7 +179,11 @@ TEST_F(Model, ImageFormMakesAnUnnamedTextureInTheImageFormat)
     for (TPixelFormat format : {PXF_L8, PXF_A8L8, PXF_A8R8G8B8})
     {
         CImage image = Tests::PatternImage(CVector2<int>(4, 2), format);
+        Calls();
         TModelPtr model(new CModel(VERTICES, 4, TWO_TRIANGLES.data(), TWO_TRIANGLES.size(), &image));
+        const std::vector<std::string> calls = Calls();
+        const std::string creation = "CreateTexture(4x2, " + FormatToString(format) + ", 0)";
+        EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), creation)) << creation;
         CTexture* texture = model->GetTexture();
         ASSERT_NE(nullptr, texture) << FormatToString(format);
         EXPECT_EQ(format, texture->GetFormat()) << FormatToString(format);
