@@ -29,7 +29,7 @@ function(orna_write_umbrella_header)
 endfunction()
 
 # Tests that need a window run on the current display, or on a private virtual display when there is none.
-set(ORNA_WITH_XVFB ${CMAKE_SOURCE_DIR}/tests/support/with-xvfb.sh)
+set(ORNA_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
 # Leaks inside the system's GL and X libraries are theirs, not ours.
 set(ORNA_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 

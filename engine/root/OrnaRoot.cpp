@@ -5,6 +5,8 @@
 #include <Orna/OrnaFontManager.h>
 #include <Orna/OrnaImagesLoader.h>
 #include <Orna/OrnaLogger.h>
+#include <Orna/OrnaMD2Loader.h>
+#include <Orna/OrnaMDLQ1Loader.h>
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaPlatformManager.h>
 #include <Orna/OrnaRaise.h>
@@ -110,6 +112,8 @@ void CRoot::RegisterLoaders()
 {
     CMediaManager& media = CMediaManager::Instance();
     media.RegisterLoader(new CImagesLoader, "bmp, dds, jpg, pcx, png, pnm, raw, sgi, tga, tif");
+    media.RegisterLoader(new CMD2Loader, "md2");
+    media.RegisterLoader(new CMDLQ1Loader, "mdl");
     media.RegisterLoader(new CShadersLoader(SHADER_VERTEX), "vcg");
     media.RegisterLoader(new CShadersLoader(SHADER_PIXEL), "pcg");
 }

@@ -1,0 +1,22 @@
+#include <Orna/OrnaMD2Loader.h>
+
+#include "internal/MD2Decoder.h"
+#include "internal/ModelLoading.h"
+
+namespace Orna {
+
+CModel* CMD2Loader::LoadFromFile(const std::string& Filename)
+{
+    TModelMesh mesh;
+    try
+    {
+        mesh = DecodeMD2(ReadModelFile(Filename), WhiteVertexColor());
+    }
+    catch (const CBadModelFile& e)
+    {
+        ORNA_THROW(CLoadingFailed(Filename, e.what(), "CMD2Loader::LoadFromFile"));
+    }
+    return new CModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(), "");
+}
+
+} // namespace Orna

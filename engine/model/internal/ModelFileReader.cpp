@@ -1,0 +1,87 @@
+#include "ModelFileReader.h"
+
+#include <cstring>
+
+namespace Orna {
+
+CModelFileReader::CModelFileReader(const std::vector<unsigned char>& File) : m_File(File), m_Position(0)
+{
+}
+
+void CModelFileReader::Begin(const std::string& Part)
+{
+    m_Part = Part;
+}
+
+void CModelFileReader::Seek(std::int32_t Offset, const std::string& Part)
+{
+    Begin(Part);
+    if (Offset < 0 || static_cast<std::size_t>(Offset) > m_File.size())
+        throw CBadModelFile("The offset of the " + Part + " lies outside the file");
+    m_Position = static_cast<std::size_t>(Offset);
+}
+
+void CModelFileReader::Expect(std::size_t Count, std::size_t RecordSize)
+{
+    if (RecordSize != 0 && Count > Remaining() / RecordSize)
+        throw CBadModelFile("The file ends inside the " + m_Part);
+}
+
+std::size_t CModelFileReader::Remaining() const
+{
+    return m_File.size() - m_Position;
+}
+
+std::int32_t CModelFileReader::ReadInt()
+{
+    const unsigned char* bytes = Take(4);
+    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return static_cast<std::int32_t>(value);
+}
+
+std::int16_t CModelFileReader::ReadShort()
+{
+    return static_cast<std::int16_t>(ReadUnsignedShort());
+}
+
+std::uint16_t CModelFileReader::ReadUnsignedShort()
+{
+    const unsigned char* bytes = Take(2);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+float CModelFileReader::ReadFloat()
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(ReadInt());
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+
+const unsigned char* CModelFileReader::ReadBytes(std::size_t Count)
+{
+    return Take(Count);
+}
+
+void CModelFileReader::Skip(std::size_t Count)
+{
+    Take(Count);
+}
+
+const unsigned char* CModelFileReader::Take(std::size_t Count)
+{
+    Expect(Count, 1);
+    const unsigned char* bytes = m_File.data() + m_Position;
+    m_Position += Count;
+    return bytes;
+}
+
+std::size_t CheckedCount(std::int32_t Value, const std::string& What)
+{
+    if (Value < 0)
+        throw CBadModelFile("The number of " + What + " is negative");
+    return static_cast<std::size_t>(Value);
+}
+
+} // namespace Orna

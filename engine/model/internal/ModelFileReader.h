@@ -1,0 +1,56 @@
+// CModelFileReader: reads the little-endian values of a model file held in memory, never beyond its end.
+//
+// The model decoders read the whole file through it. Every read is checked against the bytes there are: one
+// that runs past the end of the file raises CBadModelFile naming the part being read ("The file ends inside the
+// triangles"), so a decoder names each part before it reads it. The reader does not own the bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Orna {
+
+// What is wrong with a model file; the loader that reads the file raises it as its CLoadingFailed.
+class CBadModelFile : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CModelFileReader
+{
+public:
+    explicit CModelFileReader(const std::vector<unsigned char>& File);
+
+    // Names the part that the next reads belong to ("triangles"), for the messages.
+    void Begin(const std::string& Part);
+    // Moves to the offset where that part starts; CBadModelFile when it lies outside the file.
+    void Seek(std::int32_t Offset, const std::string& Part);
+    // Checks that Count records of RecordSize bytes each follow, before anything is allocated for them.
+    void Expect(std::size_t Count, std::size_t RecordSize);
+
+    std::size_t Remaining() const;
+
+    std::int32_t ReadInt();
+    std::int16_t ReadShort();
+    std::uint16_t ReadUnsignedShort();
+    float ReadFloat();
+    // Count bytes as they are in the file, valid while the file is.
+    const unsigned char* ReadBytes(std::size_t Count);
+    void Skip(std::size_t Count);
+
+private:
+    const unsigned char* Take(std::size_t Count);
+
+    const std::vector<unsigned char>& m_File;
+    std::size_t m_Position;
+    std::string m_Part;
+};
+
+// A count read from a file, checked to be not negative; `What` names the counted things ("triangles").
+std::size_t CheckedCount(std::int32_t Value, const std::string& What);
+
+} // namespace Orna
