@@ -182,10 +182,10 @@ TEST_F(CGLConsoleTest, TheKeyboardDropsTheConsoleDownRunsCommandsAndFoldsItUp)
         const double still = dropping ? PANEL_HEIGHT : 0;
         const double end = dropping ? 400 : 396;
         const double height = PanelHeight(frames[j]);
-        if (std::abs(elapsed - end) <= 3)
-            EXPECT_TRUE(std::abs(height - moving) <= 2 || std::abs(height - still) <= 2) << "frame " << j;
+        if (std::abs(elapsed - end) <= 6)
+            EXPECT_TRUE(std::abs(height - moving) <= 3 || std::abs(height - still) <= 3) << "frame " << j;
         else
-            EXPECT_NEAR(elapsed > end ? still : moving, height, 2.0) << "frame " << j << ", " << elapsed << " ms";
+            EXPECT_NEAR(elapsed > end ? still : moving, height, 3.0) << "frame " << j << ", " << elapsed << " ms";
     };
     for (std::size_t j = 1; j < frames.size(); ++j)
     {

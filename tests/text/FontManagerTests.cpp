@@ -16,8 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
-#include <memory>
-#include <sstream>
+#include <ostream>
 #include <stdexcept>
 
 using namespace Orna;
