@@ -40,7 +40,9 @@ public:
     // Loads the file (found through the media manager's search paths) at a pixel size and registers its atlas
     // under FontName; a font already loaded under that name is replaced, texture included. Raises CLoadingFailed
     // when the file cannot be found or opened as a font, when the font is not scalable or has no horizontal
-    // metrics, and when its glyphs do not fit the atlas (an advance over 250 pixels); fonts stay as they were.
+    // metrics, when a glyph cannot be rendered and when the glyphs do not fit the atlas (an advance over 250
+    // pixels); the fonts then stay as they were. When the render system refuses the atlas texture, the font name
+    // is no longer loaded.
     void LoadFont(const std::string& FileName, const std::string& FontName, int Size);
 
     // Releases every font, glyph records and atlas textures. The shared buffers stay.
