@@ -11,6 +11,7 @@
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaRectangle.h>
 #include <Orna/OrnaRenderApp.h>
+#include <Orna/OrnaRenderTarget.h>
 
 #include <memory>
 #include <string>
