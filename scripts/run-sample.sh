@@ -38,7 +38,7 @@ status=0
     sample=$!
     if "$ORNA_DRIVER" wait "$ORNA_TITLE" 30; then
         sleep 3
-        "$ORNA_DRIVER" screenshot "$ORNA_PICTURE"
+        "$ORNA_DRIVER" screenshot "$ORNA_PICTURE" "$ORNA_TITLE"
         "$ORNA_DRIVER" key Escape
     else
         kill $sample

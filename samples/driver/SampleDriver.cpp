@@ -1,7 +1,8 @@
 // OrnaSampleDriver: drives a sample program on an X display from the outside, as a user would.
 //
 //   OrnaSampleDriver wait <window title> <seconds>   waits until a window of that title is shown
-//   OrnaSampleDriver screenshot <file.png>           saves the whole screen as a picture
+//   OrnaSampleDriver screenshot <file.png> [title]   saves the window of that title, or the whole screen, as a
+//                                                    picture
 //   OrnaSampleDriver key <key name>                  presses and releases a key ("Escape", "F1")
 //   OrnaSampleDriver type <text>                     types the text's characters, then Return
 //
@@ -32,7 +33,8 @@ class CSilentLogger : public Orna::ILogger
     void Write(const std::string&) override {}
 };
 
-bool HasWindow(Display* display, Window window, const std::string& title)
+// The window of that title below `window`, or 0.
+Window FindWindow(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name)
@@ -40,15 +42,15 @@ bool HasWindow(Display* display, Window window, const std::string& title)
         const bool found = title == name;
         XFree(name);
         if (found)
-            return true;
+            return window;
     }
     Window root, parent, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return 0;
+    Window found = 0;
     for (unsigned int i = 0; i < count && !found; ++i)
-        found = HasWindow(display, children[i], title);
+        found = FindWindow(display, children[i], title);
     if (children)
         XFree(children);
     return found;
@@ -59,7 +61,7 @@ int Wait(Display* display, const std::string& title, double seconds)
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end)
     {
-        if (HasWindow(display, DefaultRootWindow(display), title))
+        if (FindWindow(display, DefaultRootWindow(display), title))
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -67,11 +69,22 @@ int Wait(Display* display, const std::string& title, double seconds)
     return 1;
 }
 
-int Screenshot(Display* display, const std::string& file)
+// Reads the screen where the window of that title is (the whole screen for an empty title).
+int Screenshot(Display* display, const std::string& file, const std::string& title)
 {
+    const Window root = DefaultRootWindow(display);
+    const Window window = title.empty() ? root : FindWindow(display, root, title);
+    if (!window)
+    {
+        std::cerr << "OrnaSampleDriver: no window \"" << title << "\"\n";
+        return 1;
+    }
     XWindowAttributes attributes;
-    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
-    XImage* screen = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(attributes.width),
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child);
+    XImage* screen = XGetImage(display, root, left, top, static_cast<unsigned>(attributes.width),
                                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!screen)
     {
@@ -150,12 +163,12 @@ int main(int argc, char** argv)
     }
     if (command == "wait" && argc == 4)
         return Wait(display.get(), argument, std::atof(argv[3]));
-    if (command == "screenshot" && argc == 3)
-        return Screenshot(display.get(), argument);
+    if (command == "screenshot" && (argc == 3 || argc == 4))
+        return Screenshot(display.get(), argument, argc == 4 ? argv[3] : "");
     if (command == "key" && argc == 3)
         return Key(display.get(), argument);
     if (command == "type" && argc == 3)
         return Type(display.get(), argument);
-    std::cerr << "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> | key <name> | type <text>\n";
+    std::cerr << "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | type <text>\n";
     return 2;
 }
