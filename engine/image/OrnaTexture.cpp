@@ -3,7 +3,6 @@
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaRenderSystemCapabilities.h>
 #include <Orna/OrnaResourceManager.h>
-#include <Orna/OrnaRoot.h>
 #include <Orna/OrnaTexture.h>
 
 #include <exception>
@@ -29,12 +28,6 @@ int PowerOfTwoAbove(int side)
     return power;
 }
 
-IRenderSystem& ActiveRenderSystem()
-{
-    IRenderSystem* pRenderSystem = CRoot::Instance().GetRenderSystem();
-    ORNA_ASSERT(pRenderSystem != NULL);
-    return *pRenderSystem;
-}
 
 } // namespace
 

@@ -2,7 +2,6 @@
 #include <Orna/OrnaModel.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRenderSystem.h>
-#include <Orna/OrnaRoot.h>
 #include <Orna/OrnaTexture.h>
 
 namespace Orna {
@@ -14,12 +13,6 @@ const TDeclarationElement VERTEX_ELEMENTS[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_
                                                {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR},
                                                {0, ELT_USAGE_TEXCOORD0, ELT_TYPE_FLOAT2}};
 
-IRenderSystem& ActiveRenderSystem()
-{
-    IRenderSystem* pRenderSystem = CRoot::Instance().GetRenderSystem();
-    ORNA_ASSERT(pRenderSystem != NULL);
-    return *pRenderSystem;
-}
 
 } // namespace
 

@@ -177,4 +177,11 @@ const CRenderSystemCapabilities* IRenderSystem::GetCapabilities() const
     return m_pCapabilities;
 }
 
+IRenderSystem& ActiveRenderSystem()
+{
+    IRenderSystem* pRenderSystem = CRoot::Instance().GetRenderSystem();
+    ORNA_ASSERT(pRenderSystem != NULL);
+    return *pRenderSystem;
+}
+
 } // namespace Orna

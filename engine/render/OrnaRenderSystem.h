@@ -168,4 +168,8 @@ protected:
     CColor m_ClearColor;
 };
 
+// The root's active render system, for engine code that draws or creates render-system objects; asserts that
+// one is active.
+IRenderSystem& ActiveRenderSystem();
+
 } // namespace Orna

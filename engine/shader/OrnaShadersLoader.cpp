@@ -3,7 +3,6 @@
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaRenderSystemCapabilities.h>
-#include <Orna/OrnaRoot.h>
 #include <Orna/OrnaShadersLoader.h>
 
 namespace Orna {
@@ -34,11 +33,9 @@ CShadersLoader::~CShadersLoader()
 
 IShaderBase* CShadersLoader::LoadFromFile(const std::string& Filename)
 {
-    IRenderSystem* pRenderSystem = CRoot::Instance().GetRenderSystem();
-    ORNA_ASSERT(pRenderSystem != NULL);
-
-    CheckSupport(*pRenderSystem->GetCapabilities(), Filename);
-    return pRenderSystem->CreateShader(Compile(*pRenderSystem, Filename), m_Type);
+    IRenderSystem& renderSystem = ActiveRenderSystem();
+    CheckSupport(*renderSystem.GetCapabilities(), Filename);
+    return renderSystem.CreateShader(Compile(renderSystem, Filename), m_Type);
 }
 
 void CShadersLoader::CheckSupport(const CRenderSystemCapabilities& capabilities, const std::string& Filename) const

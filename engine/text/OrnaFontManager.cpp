@@ -5,7 +5,6 @@
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaPixelUtils.h>
 #include <Orna/OrnaRaise.h>
-#include <Orna/OrnaRenderApp.h>
 #include <Orna/OrnaRenderSystem.h>
 
 #include <ft2build.h>
@@ -258,12 +257,6 @@ CImage AtlasImage(const std::vector<unsigned char>& Coverage, int TextureHeight)
     return CImage(CVector2<int>(ATLAS_WIDTH, TextureHeight), PXF_A8L8, texels.data());
 }
 
-IRenderSystem& ActiveRenderSystem()
-{
-    IRenderSystem* pRenderSystem = IRenderApp::GetRenderSystem();
-    ORNA_ASSERT(pRenderSystem != NULL);
-    return *pRenderSystem;
-}
 
 // Top left, top right, bottom left, bottom right; y grows downwards. Returns how far the pen moves.
 float WriteQuad(const CFontManager::TGlyph& Glyph, float X, float Y, float Height, float TexHeight, std::uint32_t Color,

@@ -131,7 +131,7 @@ TEST_F(ShadersLoader, NoActiveRenderSystem_Asserts)
     CShader shader;
     const std::string message = FailureMessage<CAssertException>([&] { shader.LoadFromFile("tint.pcg"); });
 
-    EXPECT_EQ(0u, message.rfind("Unsatisfied condition\n\npRenderSystem != NULL\nOrnaShadersLoader (", 0)) << message;
+    EXPECT_EQ(0u, message.rfind("Unsatisfied condition\n\npRenderSystem != NULL\nOrnaRenderSystem (", 0)) << message;
 }
 
 TEST_F(ShadersLoader, FailingCgCall_RaisesAPlainExceptionWithTheCgTextAndLogsNothing)

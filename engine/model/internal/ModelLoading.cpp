@@ -6,7 +6,6 @@
 #include <Orna/OrnaFile.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRenderSystem.h>
-#include <Orna/OrnaRoot.h>
 
 #include <fstream>
 #include <iterator>
@@ -23,9 +22,7 @@ std::vector<unsigned char> ReadModelFile(const std::string& Filename)
 
 std::uint32_t WhiteVertexColor()
 {
-    IRenderSystem* pRenderSystem = CRoot::Instance().GetRenderSystem();
-    ORNA_ASSERT(pRenderSystem != NULL);
-    return static_cast<std::uint32_t>(pRenderSystem->ConvertColor(CColor(255, 255, 255, 255)));
+    return static_cast<std::uint32_t>(ActiveRenderSystem().ConvertColor(CColor(255, 255, 255, 255)));
 }
 
 } // namespace Orna
