@@ -1,11 +1,11 @@
 #include <Orna/OrnaFile.h>
+#include <Orna/OrnaLocalTime.h>
 #include <Orna/OrnaLogger.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaVersion.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 
 namespace Orna {
@@ -13,16 +13,6 @@ namespace Orna {
 namespace {
 
 constexpr std::size_t ENTRY_BUFFER_SIZE = 512;
-
-std::string FormatNow(const char* format)
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[24];
-    std::strftime(buffer, sizeof(buffer), format, &local);
-    return buffer;
-}
 
 } // namespace
 
@@ -68,12 +58,12 @@ void ILogger::Destroy()
 
 std::string ILogger::CurrentDate() const
 {
-    return FormatNow("%d/%m/%Y");
+    return LocalTimeText("%d/%m/%Y");
 }
 
 std::string ILogger::CurrentTime() const
 {
-    return FormatNow("%H:%M:%S");
+    return LocalTimeText("%H:%M:%S");
 }
 
 CLoggerFile::CLoggerFile(const std::string& fileName) : m_File(NativePath(fileName), std::ios::out | std::ios::trunc)

@@ -1,4 +1,5 @@
 #include <Orna/OrnaFile.h>
+#include <Orna/OrnaLocalTime.h>
 #include <Orna/OrnaLogger.h>
 #include <Orna/OrnaStringUtil.h>
 #include <Orna/OrnaVersion.h>
@@ -7,23 +8,12 @@
 #include <tinyxml.h>
 
 #include <cstdio>
-#include <ctime>
 
 namespace Orna {
 
 namespace {
 
 constexpr std::size_t COMMENT_BUFFER_SIZE = 128;
-
-std::string LocalTime(const char* format)
-{
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[24];
-    std::strftime(buffer, sizeof(buffer), format, &local);
-    return buffer;
-}
 
 TiXmlComment* Comment(const char* format, const std::string& first, const std::string& second = "")
 {
@@ -73,7 +63,7 @@ bool CXMLConfigFile::Save(const std::string& fileName, std::map<std::string, _Co
     TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", "Yes"));
     document.LinkEndChild(Comment(" Orna %s ", VersionText()));
-    document.LinkEndChild(Comment(" Last save: %s %s ", LocalTime("%d/%m/%Y"), LocalTime("%H:%M:%S")));
+    document.LinkEndChild(Comment(" Last save: %s %s ", LocalTimeText("%d/%m/%Y"), LocalTimeText("%H:%M:%S")));
 
     TiXmlElement* properties = new TiXmlElement("properties");
     for (const auto& [key, option] : options)
