@@ -31,7 +31,8 @@ const char* const STANDARD_ERROR = "standard-error.txt";
         // The system's GL driver is unloaded when the window closes its display connection, and the allocations
         // it keeps until then lose the name of their library: no suppression can tell them from ours. Leaks are
         // checked by the tests that run the engine in their own process, which keep the driver loaded.
-        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+        const char* options = getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
