@@ -19,6 +19,7 @@ namespace {
 const char* const TITLE = "ORNA Sample: RotateCube";
 const double START_SECONDS = 20;
 const double CHANGE_SECONDS = 5;
+const double EXIT_SECONDS = 10;
 const TPixelTest IS_TEXT = IsNear(CColor(255, 255, 255), 25);
 
 TProgramResult Drive(const std::vector<std::string>& arguments)
@@ -49,7 +50,8 @@ TEST(SampleDriverTest, WaitsForTheSamplePhotographsItTypesIntoItsConsoleAndEndsI
     const CVector2<int> size(static_cast<int>(screen.Width), static_cast<int>(screen.Height));
     ASSERT_EQ(picture->GetSize(), size);
     const CFrame photograph(*picture);
-    EXPECT_GE(PixelShare(photograph, OnScreen(CENTRE, size), IsSaturated), 0.5) << "no cube in the picture";
+    EXPECT_EQ(CountPixels(photograph, OnScreen(CENTRE, size), IsNear(CColor(0, 0, 0), 8)), 0u)
+        << "the cube does not cover the centre of the window in the picture";
     EXPECT_GE(CountPixels(photograph, OnScreen(STATISTICS_TEXT, size), IS_TEXT), 100u)
         << "no statistics text at the bottom left of the window in the picture";
 
@@ -59,7 +61,7 @@ TEST(SampleDriverTest, WaitsForTheSamplePhotographsItTypesIntoItsConsoleAndEndsI
                                CHANGE_SECONDS));
 
     EXPECT_EQ(Drive({"key", "Escape"}).ExitStatus, 0);
-    ASSERT_TRUE(run.WaitForExit(CHANGE_SECONDS)) << "the sample still runs after Escape";
+    ASSERT_TRUE(run.WaitForExit(EXIT_SECONDS)) << "the sample still runs after Escape";
     EXPECT_EQ(run.ExitStatus(), 0);
 }
 

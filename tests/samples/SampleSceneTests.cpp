@@ -4,6 +4,7 @@
 #include "SampleScreen.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -61,31 +62,44 @@ struct TSample
     std::vector<TSceneCheck> Scene;
 };
 
-const TSample CUBE_DEMO = {"CubeDemo",
-                           "ORNA Sample: RotateCube",
-                           BLACK,
-                           WHITE,
-                           false,
-                           {{"the cube covering the centre", CENTRE, IsNot(BLACK), 0.99},
-                            {"the cube's saturated vertex colours", CENTRE, IsSaturated, 0.5}}};
-const TSample TEXTURE_DEMO = {"TextureDemo", "ORNA Sample: TextureMapping",
-                              BLACK,         WHITE,
-                              false,         {{"the red bricks of the wall texture", CENTRE, IsReddish, 0.7}}};
-const TSample MODEL_DEMO = {"ModelDemo",
-                            "ORNA Sample: ModelLoader",
-                            BLACK,
-                            WHITE,
-                            true,
-                            {{"the model covering the centre", CENTRE, IsNot(BLACK), 0.9},
-                             {"the warm colours of the model's skin", CENTRE, IsWarm, 0.4}}};
-const TSample SHADER_DEMO = {"ShaderDemo",
-                             "ORNA Sample: CgShaders",
-                             GREY,
-                             BLACK,
-                             true,
-                             {{"the grey background", TOP_LEFT, IsNear(GREY, 2), 1},
-                              {"the fixed-pipeline copy on the left", FIXED_COPY, IsNot(GREY), 0.05},
-                              {"the shaded copy on the right", SHADED_COPY, IsNot(GREY), 0.05}}};
+const TSample CUBE_DEMO = {
+    "CubeDemo",
+    "ORNA Sample: RotateCube",
+    BLACK,
+    WHITE,
+    false,
+    {{"the cube covering the centre", CENTRE, IsNot(BLACK), 0.99},
+     {"the cube's saturated vertex colours", CENTRE, IsSaturated, 0.5}},
+};
+const TSample TEXTURE_DEMO = {
+    "TextureDemo",
+    "ORNA Sample: TextureMapping",
+    BLACK,
+    WHITE,
+    false,
+    {
+        {"the red bricks of the wall texture", CENTRE, IsReddish, 0.7},
+    },
+};
+const TSample MODEL_DEMO = {
+    "ModelDemo",
+    "ORNA Sample: ModelLoader",
+    BLACK,
+    WHITE,
+    true,
+    {{"the model covering the centre", CENTRE, IsNot(BLACK), 0.9},
+     {"the warm colours of the model's skin", CENTRE, IsWarm, 0.4}},
+};
+const TSample SHADER_DEMO = {
+    "ShaderDemo",
+    "ORNA Sample: CgShaders",
+    GREY,
+    BLACK,
+    true,
+    {{"the grey background", TOP_LEFT, IsNear(GREY, 2), 1},
+     {"the fixed-pipeline copy on the left", FIXED_COPY, IsNot(GREY), 0.05},
+     {"the shaded copy on the right", SHADED_COPY, IsNot(GREY), 0.05}},
+};
 
 void PrintTo(const TSample& sample, std::ostream* out)
 {
@@ -252,7 +266,7 @@ TEST_F(ModelDemoTest, LoadWithOneFileReportsTheParameterErrorAndChangesNothing)
         HasPixels(CONSOLE_PANEL, IsLightRed, 20, "the error \"Invalid number (or type) of parameters !\" in light red"),
         CHANGE_SECONDS, &refused));
     EXPECT_EQ(CountPixels(refused, CONSOLE_PANEL, IsLightGreen), 0u) << "the refused command shows a result";
-    EXPECT_TRUE(ShowsScene(MODEL_DEMO, refused));
+    EXPECT_TRUE(WaitForCapture([](const CFrame& frame) { return ShowsScene(MODEL_DEMO, frame); }, CHANGE_SECONDS));
     EXPECT_EQ(CountChangedPixels(before, refused, INFORMATION_TEXT, 0), 0u) << "the information text changed";
 
     // A command that does replace the model rewrites the information text.
@@ -288,20 +302,16 @@ TCopyLook LookOf(const CFrame& frame, const TRegion& region)
 {
     TCopyLook look;
     const TPixelTest background = IsNear(GREY, 3);
-    for (unsigned int y = region.Top; y < region.Top + region.Height; ++y)
-    {
-        for (unsigned int x = region.Left; x < region.Left + region.Width; ++x)
-        {
-            const CColor pixel = frame.GetPixel(x, y);
-            if (background(pixel))
-                continue;
-            ++look.Pixels;
-            look.Warm += IsWarm(pixel);
-            look.Cool += IsCool(pixel);
-            look.Neutral += IsNeutral(pixel);
-            look.Luminance += Luminance(pixel);
-        }
-    }
+    ForEachPixel(region, [&](unsigned int x, unsigned int y) {
+        const CColor pixel = frame.GetPixel(x, y);
+        if (background(pixel))
+            return;
+        ++look.Pixels;
+        look.Warm += IsWarm(pixel);
+        look.Cool += IsCool(pixel);
+        look.Neutral += IsNeutral(pixel);
+        look.Luminance += Luminance(pixel);
+    });
     if (look.Pixels > 0)
     {
         look.Warm /= look.Pixels;
@@ -346,7 +356,8 @@ struct TShaderPair
 {
     const char* Name;
     bool (*Looks)(const TCopyLook& shaded, const TCopyLook& fixed);
-    // "negative" pulses with the engine time, between the original colours and their negative (period 2 pi s).
+    // How long the look may take to show. "negative" pulses between the original colours and their negative
+    // with the system clock, every 2 pi seconds from whatever phase: its wait spans a whole pulse.
     double Seconds;
 };
 

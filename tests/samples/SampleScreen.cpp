@@ -29,14 +29,6 @@ bool IsLightTint(int main, int other1, int other2)
     return main >= 150 && main - other1 >= 30 && main - other2 >= 30 && std::abs(other1 - other2) <= 15;
 }
 
-template <class TVisit>
-void ForEachPixel(const TRegion& region, TVisit visit)
-{
-    for (unsigned int y = region.Top; y < region.Top + region.Height; ++y)
-        for (unsigned int x = region.Left; x < region.Left + region.Width; ++x)
-            visit(x, y);
-}
-
 } // namespace
 
 CFrame CaptureSampleWindow()

@@ -27,6 +27,15 @@ CFrame CaptureSampleWindow();
 
 using TPixelTest = std::function<bool(CColor)>;
 
+// Calls visit(x, y) for every pixel of the region, row by row.
+template <class TVisit>
+void ForEachPixel(const TRegion& region, TVisit visit)
+{
+    for (unsigned int y = region.Top; y < region.Top + region.Height; ++y)
+        for (unsigned int x = region.Left; x < region.Left + region.Width; ++x)
+            visit(x, y);
+}
+
 // How many pixels of the region pass `test`, and which share of the region they are.
 unsigned int CountPixels(const CFrame& frame, const TRegion& region, const TPixelTest& test);
 double PixelShare(const CFrame& frame, const TRegion& region, const TPixelTest& test);
