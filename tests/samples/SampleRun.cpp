@@ -55,7 +55,9 @@ CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string
     : m_Directory(m_Scratch.Path() + "/" + program)
 {
     fs::copy(fs::path(ORNA_SAMPLES_DIR) / program, m_Directory, fs::copy_options::recursive);
-    fs::remove(fs::path(m_Directory) / "orna.log");
+    // What a user's runs leave there: the log, and the configuration that would replace the default options.
+    for (const char* leftover : {"orna.log", "config.xml"})
+        fs::remove(fs::path(m_Directory) / leftover);
     for (const std::string& file : missingFiles)
     {
         if (!fs::remove(fs::path(m_Directory) / file))

@@ -2,8 +2,9 @@
 // the end-to-end tests.
 //
 // The program runs in a fresh copy of its working directory (build/samples/<Program>, with its media), so a test
-// may remove files from the copy and every run writes its own "orna.log". Standard input is /dev/null: the
-// configuration dialog then takes the OpenGL render system with its default options (640 x 480, windowed).
+// may remove files from the copy and every run writes its own "orna.log". The copy has no "config.xml" and
+// standard input is /dev/null: the configuration dialog then takes the OpenGL render system with its default
+// options (640 x 480, windowed).
 // Standard output and standard error go to files of the copy. A program still running when the object goes is
 // killed.
 #pragma once
