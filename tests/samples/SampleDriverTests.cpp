@@ -77,11 +77,11 @@ TEST(SampleDriverTest, RefusesWhatItCannotDoWithAStatusAndAMessage)
         {{"key", "NoSuchKey"}, 1, "OrnaSampleDriver: unknown key \"NoSuchKey\"\n"},
         {{"press", "F1"},
          2,
-         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> | key <name> | "
+         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | "
          "type <text>\n"},
         {{"key"},
          2,
-         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> | key <name> | "
+         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | "
          "type <text>\n"},
     };
     for (const auto& c : cases)
