@@ -67,7 +67,7 @@ void CSampleFrame::OnInit()
 
 void CSampleFrame::OnUpdate()
 {
-    Animate(static_cast<float>(GetTime()));
+    Animate(static_cast<double>(GetTime()));
     UpdateStatistics();
     UpdateInfoText();
     CConsole::Instance().Update();
@@ -119,6 +119,11 @@ void CSampleFrame::UpdateStatistics()
 CMatrix4 SampleProjection(unsigned int width, unsigned int height)
 {
     return CMatrix4::MakePerspective(static_cast<float>(M_PI / 2), static_cast<float>(width) / height, 1, 300);
+}
+
+float TurnAngle(double time, double millisecondsPerRadian)
+{
+    return static_cast<float>(std::fmod(time / millisecondsPerRadian, 2 * M_PI));
 }
 
 CMatrix4 UprightMatrix()

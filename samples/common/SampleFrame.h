@@ -49,8 +49,8 @@ protected:
     virtual void AfterSearchPaths() {}
     virtual std::string InitialInfoText() { return ""; }
     virtual void AfterFrame() {}
-    // Each frame: the animation from the engine time, then (ShaderDemo) the information text.
-    virtual void Animate(float time) = 0;
+    // Each frame: the animation from the engine time in milliseconds, then (ShaderDemo) the information text.
+    virtual void Animate(double time) = 0;
     virtual void UpdateInfoText() {}
     // Draws the scene with the 3D matrices loaded.
     virtual void DrawScene() = 0;
@@ -76,6 +76,10 @@ private:
 // The perspective shared by the samples, for a window of that size: a quarter turn of field of view, planes at 1
 // and 300.
 CMatrix4 SampleProjection(unsigned int width, unsigned int height);
+
+// The angle in radians reached at `time` milliseconds when turning one radian every `millisecondsPerRadian`,
+// reduced to one turn in double precision: the engine's millisecond count is too large for a float angle.
+float TurnAngle(double time, double millisecondsPerRadian);
 
 // Turns the MD2 models, whose up axis is z, upright and facing the camera: (x, y, z) becomes (-y, z, -x).
 CMatrix4 UprightMatrix();

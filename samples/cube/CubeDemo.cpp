@@ -63,9 +63,9 @@ private:
         m_Projection = SampleProjection(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
     }
 
-    void Animate(float time) override
+    void Animate(double time) override
     {
-        m_Rotation = CMatrix4::MakeRotationX(time / 1500) * CMatrix4::MakeRotationY(time / 1000);
+        m_Rotation = CMatrix4::MakeRotationX(TurnAngle(time, 1500)) * CMatrix4::MakeRotationY(TurnAngle(time, 1000));
     }
 
     void DrawScene() override

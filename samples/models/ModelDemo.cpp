@@ -68,7 +68,7 @@ private:
         LoadTexture("newcyb.tga");
     }
 
-    void Animate(float time) override { m_Rotation = CMatrix4::MakeRotationZ(time / 1500); }
+    void Animate(double time) override { m_Rotation = CMatrix4::MakeRotationZ(TurnAngle(time, 1500)); }
 
     void DrawScene() override
     {

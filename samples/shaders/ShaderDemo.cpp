@@ -77,10 +77,10 @@ private:
         Load("tekkblade.md2", "tekkblade.pcx");
     }
 
-    void Animate(float time) override
+    void Animate(double time) override
     {
-        m_ShadedRotation = CMatrix4::MakeRotationZ(time / 1500);
-        m_FixedRotation = CMatrix4::MakeRotationZ(-time / 1500);
+        m_ShadedRotation = CMatrix4::MakeRotationZ(TurnAngle(time, 1500));
+        m_FixedRotation = CMatrix4::MakeRotationZ(-TurnAngle(time, 1500));
     }
 
     void UpdateInfoText() override

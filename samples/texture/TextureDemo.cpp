@@ -71,9 +71,9 @@ private:
         Load("wall.bmp");
     }
 
-    void Animate(float time) override
+    void Animate(double time) override
     {
-        m_Rotation = CMatrix4::MakeRotationX(time / 1500) * CMatrix4::MakeRotationY(time / 1000);
+        m_Rotation = CMatrix4::MakeRotationX(TurnAngle(time, 1500)) * CMatrix4::MakeRotationY(TurnAngle(time, 1000));
     }
 
     void DrawScene() override

@@ -55,6 +55,13 @@ TEST(SampleDriverTest, WaitsForTheSamplePhotographsItTypesIntoItsConsoleAndEndsI
     EXPECT_GE(CountPixels(photograph, OnScreen(STATISTICS_TEXT, size), IS_TEXT), 100u)
         << "no statistics text at the bottom left of the window in the picture";
 
+    const TProgramResult window = Drive({"screenshot", "Window.png", TITLE});
+    ASSERT_EQ(window.ExitStatus, 0) << window.Output;
+    const std::unique_ptr<CImage> windowPicture(CImagesLoader().LoadFromFile("Window.png"));
+    ASSERT_EQ(windowPicture->GetSize(), CVector2<int>(SAMPLE_WIDTH, SAMPLE_HEIGHT)) << "the window alone";
+    EXPECT_GE(CountPixels(CFrame(*windowPicture), STATISTICS_TEXT, IS_TEXT), 100u)
+        << "no statistics text at the bottom left of the window's picture";
+
     EXPECT_EQ(Drive({"key", "F1"}).ExitStatus, 0);
     EXPECT_EQ(Drive({"type", "help ?"}).ExitStatus, 0);
     EXPECT_TRUE(WaitForCapture(HasPixels(CONSOLE_PANEL, IsLightGreen, 20, "the console's result in light green"),
@@ -74,6 +81,7 @@ TEST(SampleDriverTest, RefusesWhatItCannotDoWithAStatusAndAMessage)
         std::string Message;
     } cases[] = {
         {{"wait", "No Such Window", "0.2"}, 1, "OrnaSampleDriver: no window \"No Such Window\" after 0.2 s\n"},
+        {{"screenshot", "none.png", "No Such Window"}, 1, "OrnaSampleDriver: no window \"No Such Window\"\n"},
         {{"key", "NoSuchKey"}, 1, "OrnaSampleDriver: unknown key \"NoSuchKey\"\n"},
         {{"press", "F1"},
          2,
