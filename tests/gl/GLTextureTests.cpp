@@ -123,6 +123,19 @@ protected:
         capabilities = reduced;
     }
 
+    // Draws the blank 8 x 8 texture once, then paints its top left and bottom right quarters white in the memory
+    // copy, sends the top left quarter only and returns the next frame.
+    const CFrame& PaintCornersAndSendTopLeft(CTextureApp& app)
+    {
+        RunFrames(app, 1);
+        CImage& pixels = app.m_Texture.GetPixels();
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pixels.SetPixel(x, y, (x < 4) == (y < 4) ? WHITE : BLACK);
+        app.m_Texture.Update(CRectangle(0, 0, 4, 4));
+        return Frame(app);
+    }
+
     // The sizes of a texture's levels, as GL reports them.
     std::vector<std::pair<int, int>> Levels(const CTexture& texture)
     {
@@ -263,13 +276,7 @@ TEST_F(GLTexture, UpdateOfARectangleChangesOnlyThatRectangle)
 {
     CTextureApp app;
     app.m_Texture.Create(CVector2<int>(8, 8), PXF_A8R8G8B8, TEX_NOMIPMAP, "");
-    RunFrames(app, 1);
-    CImage& pixels = app.m_Texture.GetPixels();
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            pixels.SetPixel(x, y, (x < 4) == (y < 4) ? WHITE : BLACK);
-    app.m_Texture.Update(CRectangle(0, 0, 4, 4));
-    const CFrame& frame = Frame(app);
+    const CFrame& frame = PaintCornersAndSendTopLeft(app);
     EXPECT_TRUE(RegionHasColor(frame, TOP_LEFT, WHITE, 3));
     EXPECT_TRUE(RegionHasColor(frame, BOTTOM_RIGHT, BLACK, 3)) << "changed in memory, not sent";
 }
@@ -279,14 +286,8 @@ TEST_F(GLTexture, MipmappedTextureWithoutDriverGenerationIsRebuiltWhole)
     Remove(CAP_HW_MIPMAPPING);
     CTextureApp app;
     app.m_Texture.Create(CVector2<int>(8, 8), PXF_A8R8G8B8, 0, "");
-    RunFrames(app, 1);
     ASSERT_EQ(4u, Levels(app.m_Texture).size());
-    CImage& pixels = app.m_Texture.GetPixels();
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            pixels.SetPixel(x, y, (x < 4) == (y < 4) ? WHITE : BLACK);
-    app.m_Texture.Update(CRectangle(0, 0, 4, 4));
-    const CFrame& frame = Frame(app);
+    const CFrame& frame = PaintCornersAndSendTopLeft(app);
     EXPECT_TRUE(RegionHasColor(frame, TOP_LEFT, WHITE, 3));
     EXPECT_TRUE(RegionHasColor(frame, BOTTOM_RIGHT, WHITE, 3)) << "the whole copy goes up with every level";
 }
