@@ -108,6 +108,18 @@ public:
         return m;
     }
 
+    // The 2D projection of a surface `width` x `height` pixels: (0, 0) is its top-left corner, x grows to the right
+    // and y downwards, z is kept.
+    static CMatrix4 MakePixelProjection(float width, float height)
+    {
+        CMatrix4 m = MakeIdentity();
+        m(0, 0) = 2.0f / width;
+        m(1, 1) = -2.0f / height;
+        m(3, 0) = -1.0f;
+        m(3, 1) = 1.0f;
+        return m;
+    }
+
     // this * m: apply this transform first, then m.
     CMatrix4 operator*(const CMatrix4& m) const
     {

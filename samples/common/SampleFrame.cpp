@@ -39,7 +39,7 @@ void CSampleFrame::OnInit()
     const unsigned int width = m_pRenderTarget->GetWidth();
     const unsigned int height = m_pRenderTarget->GetHeight();
     m_View2D = CMatrix4::MakeIdentity();
-    m_Projection2D = PixelProjection(width, height);
+    m_Projection2D = CMatrix4::MakePixelProjection(static_cast<float>(width), static_cast<float>(height));
 
     for (const std::string& path : m_Settings.SearchPaths)
         CMediaManager::Instance().AddSearchPath(path);
@@ -129,18 +129,6 @@ float TurnAngle(double time, double millisecondsPerRadian)
 CMatrix4 UprightMatrix()
 {
     return CMatrix4::MakeRotationY(static_cast<float>(-M_PI / 2)) * CMatrix4::MakeRotationZ(static_cast<float>(-M_PI / 2));
-}
-
-CMatrix4 PixelProjection(unsigned int width, unsigned int height)
-{
-    CMatrix4 projection = CMatrix4::MakeZero();
-    projection(0, 0) = 2.0f / width;
-    projection(1, 1) = -2.0f / height;
-    projection(2, 2) = 1.0f;
-    projection(3, 3) = 1.0f;
-    projection(3, 0) = -1.0f;
-    projection(3, 1) = 1.0f;
-    return projection;
 }
 
 void ReportException(const std::string& message)

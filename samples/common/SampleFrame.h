@@ -84,9 +84,6 @@ float TurnAngle(double time, double millisecondsPerRadian);
 // Turns the MD2 models, whose up axis is z, upright and facing the camera: (x, y, z) becomes (-y, z, -x).
 CMatrix4 UprightMatrix();
 
-// The pixel projection of the overlay: (0, 0) is the top-left corner, y grows downwards.
-CMatrix4 PixelProjection(unsigned int width, unsigned int height);
-
 // Runs a sample: builds its application object, shows the configuration dialog, opens the window titled
 // `title`, renders until the window is closed, reports an engine failure on the standard error under the caption
 // "Orna Exception", and shuts the engine down. Returns the program's exit status, 0 in every case.

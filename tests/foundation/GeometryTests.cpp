@@ -147,3 +147,19 @@ TEST(Color, ChannelsAndFloats)
     faded.SetAlpha(0x14);
     EXPECT_EQ(0x14FFFFFFu, faded.ToARGB());
 }
+
+TEST(Matrix4, PixelProjectionMapsTheCornersOfTheSurface)
+{
+    const CMatrix4 m = CMatrix4::MakePixelProjection(640, 480);
+    const struct
+    {
+        float X, Y, ExpectedX, ExpectedY;
+    } cases[] = {{0, 0, -1, 1}, {640, 480, 1, -1}, {320, 240, 0, 0}};
+    for (const auto& c : cases)
+    {
+        EXPECT_FLOAT_EQ(c.ExpectedX, c.X * m(0, 0) + c.Y * m(1, 0) + m(3, 0)) << c.X << ", " << c.Y;
+        EXPECT_FLOAT_EQ(c.ExpectedY, c.X * m(0, 1) + c.Y * m(1, 1) + m(3, 1)) << c.X << ", " << c.Y;
+    }
+    EXPECT_EQ(1.0f, m(2, 2));
+    EXPECT_EQ(1.0f, m(3, 3));
+}

@@ -30,17 +30,6 @@ struct TVertex
 const TDeclarationElement COLORED_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
                                               {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR}};
 
-// x to the right and y down in pixels, from the window's top left corner; z from -1 (near) to 1 (far).
-CMatrix4 PixelProjection()
-{
-    CMatrix4 projection;
-    projection(0, 0) = 2.0f / WIDTH;
-    projection(1, 1) = -2.0f / HEIGHT;
-    projection(3, 0) = -1.0f;
-    projection(3, 1) = 1.0f;
-    return projection;
-}
-
 struct TRectangle
 {
     float Left, Top, Right, Bottom;
@@ -89,7 +78,7 @@ protected:
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
         renderSystem.SetClearColor(BACKGROUND);
-        renderSystem.LoadMatrix(MAT_PROJECTION, PixelProjection());
+        renderSystem.LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(WIDTH, HEIGHT));
         renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
     }
 

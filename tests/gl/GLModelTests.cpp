@@ -22,17 +22,6 @@ const CColor RED(255, 0, 0), BLUE(0, 0, 255), WHITE(255, 255, 255), YELLOW(255, 
 // The palette indices of those colours in MDL skins.
 const std::uint8_t RED_INDEX = 251, BLUE_INDEX = 208, WHITE_INDEX = 254, YELLOW_INDEX = 111;
 
-// x to the right and y down in pixels, from the window's top left corner.
-CMatrix4 PixelProjection()
-{
-    CMatrix4 projection;
-    projection(0, 0) = 2.0f / SIZE;
-    projection(1, 1) = -2.0f / SIZE;
-    projection(3, 0) = -1.0f;
-    projection(3, 1) = 1.0f;
-    return projection;
-}
-
 CMatrix4 Translation(float x, float y)
 {
     CMatrix4 translation;
@@ -96,7 +85,7 @@ public:
 protected:
     void Init() override
     {
-        GetRenderSystem()->LoadMatrix(MAT_PROJECTION, PixelProjection());
+        GetRenderSystem()->LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(SIZE, SIZE));
         GetRenderSystem()->LoadMatrix(MAT_MODELVIEW, m_ModelView);
     }
 

@@ -49,12 +49,6 @@ typedef CVector3<float> TVertex;
 
 const TDeclarationElement POSITION_ONLY[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3}};
 
-// Pixels from the window's top left corner, y down.
-CMatrix4 PixelProjection()
-{
-    return CMatrix4::MakeScaling(2.0f / WIDTH, -2.0f / HEIGHT, 1) * CMatrix4::MakeTranslation(-1, 1, 0);
-}
-
 // The pixels well inside a drawn region, away from the edges the rasteriser decides.
 TRegion Inside(const TRegion& region)
 {
@@ -75,7 +69,7 @@ protected:
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
         renderSystem.SetClearColor(BACKGROUND);
-        renderSystem.LoadMatrix(MAT_PROJECTION, PixelProjection());
+        renderSystem.LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(WIDTH, HEIGHT));
         renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
         m_Init();
     }
@@ -127,7 +121,7 @@ protected:
         renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 0, 2);
     }
 
-    void SetMoveMatrix() { m_Vertex.SetParameter("ModelViewProj", Move() * PixelProjection()); }
+    void SetMoveMatrix() { m_Vertex.SetParameter("ModelViewProj", Move() * CMatrix4::MakePixelProjection(WIDTH, HEIGHT)); }
     void SetTint() { m_Pixel.SetParameter("Tint", TINT); }
 
     static CMatrix4 Move()

@@ -46,12 +46,7 @@ protected:
     void Init() override
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
-        CMatrix4 projection;
-        projection(0, 0) = 2.0f / SIZE;
-        projection(1, 1) = -2.0f / SIZE;
-        projection(3, 0) = -1.0f;
-        projection(3, 1) = 1.0f;
-        renderSystem.LoadMatrix(MAT_PROJECTION, projection);
+        renderSystem.LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(SIZE, SIZE));
         renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
         const std::uint32_t white = static_cast<std::uint32_t>(renderSystem.ConvertColor(WHITE));
         const float l = QUAD_LEFT, r = QUAD_LEFT + QUAD_SIZE;
