@@ -1,6 +1,6 @@
 # Sourced by the project's commands: the Debian packages Orna needs, installed when they are missing.
 
-ORNA_PACKAGES="cmake make g++ pkg-config clang libclang-rt-14-dev
+ORNA_PACKAGES="cmake make g++ pkg-config clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libtinyxml-dev libdevil-dev
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxrandr-dev libxtst-dev

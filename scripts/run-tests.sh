@@ -16,6 +16,9 @@ esac
 
 orna_install_packages
 
+echo "== Checking the formatting"
+scripts/check-format.sh
+
 run_suite()
 {
     directory=$1

@@ -2,7 +2,9 @@
 
 namespace Orna::Console {
 
-CFunctor::CFunctor(IFunction* pFunction) : m_Function(pFunction) {}
+CFunctor::CFunctor(IFunction* pFunction) : m_Function(pFunction)
+{
+}
 
 std::string CFunctor::operator()(const std::string& Params) const
 {

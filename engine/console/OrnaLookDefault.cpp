@@ -34,7 +34,6 @@ float ms_Progress = 0;
 std::uint32_t ms_LastUpdate = 0;
 bool ms_Updated = false;
 
-
 // The panel: a quad from the top left corner to Size, textured with the background, in white at alpha 200.
 CModel* MakeBackground(const CVector2<float>& Size, const std::string& Background)
 {

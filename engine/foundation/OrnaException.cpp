@@ -71,8 +71,7 @@ CBadConversion::CBadConversion(const std::string& message, const std::string& wh
     m_ShortMessage = "EXCEPTION CBadConversion in " + where + " --> Conversion error : " + message;
 }
 
-CBadDelete::CBadDelete(const void* address, const std::string& file, int line, bool allocatedAsArray)
-    : CException("")
+CBadDelete::CBadDelete(const void* address, const std::string& file, int line, bool allocatedAsArray) : CException("")
 {
     const std::string kind = allocatedAsArray ? "new[] / delete" : "new / delete[]";
     std::ostringstream full;

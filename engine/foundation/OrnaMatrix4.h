@@ -126,10 +126,9 @@ public:
         CMatrix4 r(0.0f);
         for (int i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j)
-                r.m_Elements[4 * i + j] = m_Elements[4 * i + 0] * m.m_Elements[0 + j] +
-                                          m_Elements[4 * i + 1] * m.m_Elements[4 + j] +
-                                          m_Elements[4 * i + 2] * m.m_Elements[8 + j] +
-                                          m_Elements[4 * i + 3] * m.m_Elements[12 + j];
+                r.m_Elements[4 * i + j] =
+                    m_Elements[4 * i + 0] * m.m_Elements[0 + j] + m_Elements[4 * i + 1] * m.m_Elements[4 + j] +
+                    m_Elements[4 * i + 2] * m.m_Elements[8 + j] + m_Elements[4 * i + 3] * m.m_Elements[12 + j];
         return r;
     }
 

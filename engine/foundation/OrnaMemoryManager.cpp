@@ -49,7 +49,9 @@ CMemoryManager::~CMemoryManager()
     ms_Alive = false;
     if (!m_Blocks.empty())
     {
-        m_File << "\n" << std::string(31, '=') << "\n Some leaks have been detected \n" << std::string(31, '=') << "\n\n";
+        m_File << "\n"
+               << std::string(31, '=') << "\n Some leaks have been detected \n"
+               << std::string(31, '=') << "\n\n";
         ReportLeaks();
     }
     else

@@ -29,10 +29,10 @@ template <class TException>
 
 #define ORNA_THROW(exception) ::Orna::RaiseLogged(exception, __FILE__, __LINE__)
 
-#define ORNA_ASSERT(condition)                                                                                     \
-    do                                                                                                             \
-    {                                                                                                              \
-        if (!(condition))                                                                                          \
-            throw ::Orna::CAssertException(::Orna::SourceName(__FILE__), __LINE__,                                 \
-                                           "Unsatisfied condition\n\n" #condition);                                \
+#define ORNA_ASSERT(condition)                                                                                         \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(condition))                                                                                              \
+            throw ::Orna::CAssertException(::Orna::SourceName(__FILE__), __LINE__,                                     \
+                                           "Unsatisfied condition\n\n" #condition);                                    \
     } while (false)

@@ -13,7 +13,7 @@ namespace Orna {
 
 enum TIntersection
 {
-    INT_IN = 0,        // inside (a point on the right or bottom edge counts); for rectangles, one contains the other
+    INT_IN = 0, // inside (a point on the right or bottom edge counts); for rectangles, one contains the other
     INT_OUT = 1,
     INT_INTERSECTS = 2 // the rectangles overlap (touching edges included) without one containing the other
 };

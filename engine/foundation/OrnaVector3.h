@@ -19,7 +19,10 @@ public:
     bool operator!=(const CVector3& v) const { return !(*this == v); }
 
     T Dot(const CVector3& v) const { return x * v.x + y * v.y + z * v.z; }
-    CVector3 Cross(const CVector3& v) const { return CVector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x); }
+    CVector3 Cross(const CVector3& v) const
+    {
+        return CVector3(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+    }
     T Length() const { return std::sqrt(Dot(*this)); }
 
     // This vector scaled to length 1; a zero vector stays zero.

@@ -28,7 +28,6 @@ int PowerOfTwoAbove(int side)
     return power;
 }
 
-
 } // namespace
 
 void CTexture::Create(const CVector2<int>& Size, TPixelFormat Format, unsigned long Flags, const std::string& Name)

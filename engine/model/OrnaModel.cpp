@@ -13,7 +13,6 @@ const TDeclarationElement VERTEX_ELEMENTS[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_
                                                {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR},
                                                {0, ELT_USAGE_TEXCOORD0, ELT_TYPE_FLOAT2}};
 
-
 } // namespace
 
 CModel::CModel(const TVertex* pVertices, unsigned long NbVertices, const unsigned short* pIndices,

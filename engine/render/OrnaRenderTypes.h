@@ -82,10 +82,10 @@ enum TTextureOp
 // Combiner arguments.
 enum TTextureArg
 {
-    TXA_DIFFUSE = 0,  // the interpolated vertex colour
-    TXA_TEXTURE = 1,  // the unit's texture
-    TXA_CURRENT = 2,  // the result of the previous unit
-    TXA_CONSTANT = 3  // the constant colour passed with the call
+    TXA_DIFFUSE = 0, // the interpolated vertex colour
+    TXA_TEXTURE = 1, // the unit's texture
+    TXA_CURRENT = 2, // the result of the previous unit
+    TXA_CONSTANT = 3 // the constant colour passed with the call
 };
 
 enum TRenderParameter

@@ -257,7 +257,6 @@ CImage AtlasImage(const std::vector<unsigned char>& Coverage, int TextureHeight)
     return CImage(CVector2<int>(ATLAS_WIDTH, TextureHeight), PXF_A8L8, texels.data());
 }
 
-
 // Top left, top right, bottom left, bottom right; y grows downwards. Returns how far the pen moves.
 float WriteQuad(const CFontManager::TGlyph& Glyph, float X, float Y, float Height, float TexHeight, std::uint32_t Color,
                 CFontManager::TFontVertex* pVertices)

@@ -88,8 +88,8 @@ bool CTerminalConfigDialog::OfferSavedConfiguration()
     if (!CFile(CONFIG_FILE).Exists())
         return true;
     std::string answer;
-    while (Ask("A saved configuration exists (" + std::string(CONFIG_FILE) + "). Restore it? [Y/n, q to quit] ",
-               answer))
+    while (
+        Ask("A saved configuration exists (" + std::string(CONFIG_FILE) + "). Restore it? [Y/n, q to quit] ", answer))
     {
         if (IsCancel(answer))
             return false;
@@ -121,8 +121,8 @@ IRenderSystem* CTerminalConfigDialog::ChooseRenderSystem()
             preferred = i + 1;
     }
     std::string answer;
-    while (Ask("Render system [1-" + std::to_string(renderSystems.size()) + ", Enter for " +
-                   std::to_string(preferred) + ", q to quit] ",
+    while (Ask("Render system [1-" + std::to_string(renderSystems.size()) + ", Enter for " + std::to_string(preferred) +
+                   ", q to quit] ",
                answer))
     {
         if (IsCancel(answer))

@@ -27,7 +27,9 @@ std::string FrameMessage(const std::string& caption, const std::string& message)
         width = std::max(width, line.size());
 
     const std::string rule = "+" + std::string(width + 2, '-') + "+\n";
-    auto framed = [width](const std::string& line) { return "| " + line + std::string(width - line.size(), ' ') + " |\n"; };
+    auto framed = [width](const std::string& line) {
+        return "| " + line + std::string(width - line.size(), ' ') + " |\n";
+    };
 
     std::string result = "\n" + rule + framed(caption) + rule;
     for (const std::string& line : lines)

@@ -82,7 +82,9 @@ struct CX11Window::TState
     CX11DisplayMode DisplayMode;
 };
 
-CX11Window::CX11Window() : m_pState(new TState(*this)) {}
+CX11Window::CX11Window() : m_pState(new TState(*this))
+{
+}
 
 CX11Window::~CX11Window()
 {

@@ -2,8 +2,8 @@
 #include "OrnaOGLBuffer.h"
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
-#include "OrnaOGLTexture.h"
 #include "OrnaOGLShader.h"
+#include "OrnaOGLTexture.h"
 #include "OrnaWin32Window.h"
 
 #include <Orna/OrnaLogger.h>
@@ -157,7 +157,9 @@ const char* GLText(GLenum name)
 
 } // namespace
 
-COGLRenderSystem::COGLRenderSystem() : m_pDeclaration(nullptr), m_IndexStride(0), m_GLInitialised(false) {}
+COGLRenderSystem::COGLRenderSystem() : m_pDeclaration(nullptr), m_IndexStride(0), m_GLInitialised(false)
+{
+}
 
 COGLRenderSystem::~COGLRenderSystem()
 {
@@ -314,7 +316,9 @@ void COGLRenderSystem::BeginScene()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-void COGLRenderSystem::EndScene() {}
+void COGLRenderSystem::EndScene()
+{
+}
 
 void COGLRenderSystem::PrintInfos()
 {
@@ -449,8 +453,8 @@ ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>& size, TPixelF
     CVector2<int> levelSize = size;
     for (int level = 0; level <= maxLevel; ++level)
     {
-        glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
         levelSize = HalvedSize(levelSize);
     }
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -1,5 +1,5 @@
-#include "OrnaOGLExtensions.h"
 #include "OrnaOGLTexture.h"
+#include "OrnaOGLExtensions.h"
 
 #include <Orna/OrnaRaise.h>
 

@@ -131,7 +131,9 @@ void CWin32Window::Resize(unsigned int width, unsigned int height)
     m_Height = height;
 }
 
-void CWin32Window::Reposition(int, int) {}
+void CWin32Window::Reposition(int, int)
+{
+}
 
 bool CWin32Window::IsClosed() const
 {

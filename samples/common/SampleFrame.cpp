@@ -54,14 +54,14 @@ void CSampleFrame::OnInit()
 
     if (m_Settings.HasInfoText)
     {
-        m_InfoText = std::make_unique<CGraphicString>(CVector2<int>(0, 0), InitialInfoText(), m_Settings.TextColor,
-                                                      FONT);
+        m_InfoText =
+            std::make_unique<CGraphicString>(CVector2<int>(0, 0), InitialInfoText(), m_Settings.TextColor, FONT);
         m_InfoText->Align(ALIGN_RIGHT | ALIGN_BOTTOM, area);
     }
 
-    CConsole::Instance().ChangeLook(new Console::CLookDefault(FONT, CVector2<float>(width, height / 3),
-                                                              "ConsoleBG.jpg", CColor(255, 255, 255),
-                                                              CColor(150, 200, 150), CColor(200, 150, 150)));
+    CConsole::Instance().ChangeLook(new Console::CLookDefault(FONT, CVector2<float>(width, height / 3), "ConsoleBG.jpg",
+                                                              CColor(255, 255, 255), CColor(150, 200, 150),
+                                                              CColor(200, 150, 150)));
     AfterFrame();
 }
 
@@ -128,7 +128,8 @@ float TurnAngle(double time, double millisecondsPerRadian)
 
 CMatrix4 UprightMatrix()
 {
-    return CMatrix4::MakeRotationY(static_cast<float>(-M_PI / 2)) * CMatrix4::MakeRotationZ(static_cast<float>(-M_PI / 2));
+    return CMatrix4::MakeRotationY(static_cast<float>(-M_PI / 2)) *
+           CMatrix4::MakeRotationZ(static_cast<float>(-M_PI / 2));
 }
 
 void ReportException(const std::string& message)

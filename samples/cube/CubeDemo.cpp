@@ -22,7 +22,9 @@ class CSampleApp : public CSampleFrame
 {
 public:
     CSampleApp()
-        : CSampleFrame({{"Textures", "Fonts"}, CColor(255, 255, 255), false,
+        : CSampleFrame({{"Textures", "Fonts"},
+                        CColor(255, 255, 255),
+                        false,
                         "Current FPS: \nAverage FPS: \nBest FPS: \n Worst FPS:"
                         "\n\nF1 / F2 to show / hide the console, escape to exit"})
     {
@@ -45,9 +47,9 @@ private:
         for (int i = 0; i < 8; ++i)
         {
             const auto& corner = corners[i];
-            vertices[i] = {{corner.Position[0], corner.Position[1], corner.Position[2]},
-                           static_cast<std::uint32_t>(
-                               renderSystem.ConvertColor(CColor(corner.Red, corner.Green, corner.Blue)))};
+            vertices[i] = {
+                {corner.Position[0], corner.Position[1], corner.Position[2]},
+                static_cast<std::uint32_t>(renderSystem.ConvertColor(CColor(corner.Red, corner.Green, corner.Blue)))};
         }
         const unsigned short indices[36] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7, 1, 4, 3, 3, 4, 6,
                                             5, 0, 7, 7, 0, 2, 5, 4, 0, 0, 4, 1, 2, 3, 7, 7, 3, 6};

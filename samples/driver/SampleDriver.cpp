@@ -11,8 +11,8 @@
 #include <Orna/OrnaImagesLoader.h>
 #include <Orna/OrnaLogger.h>
 
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -169,6 +169,7 @@ int main(int argc, char** argv)
         return Key(display.get(), argument);
     if (command == "type" && argc == 3)
         return Type(display.get(), argument);
-    std::cerr << "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | type <text>\n";
+    std::cerr << "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | type "
+                 "<text>\n";
     return 2;
 }

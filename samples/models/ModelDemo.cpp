@@ -16,7 +16,9 @@ class CSampleApp : public CSampleFrame
 {
 public:
     CSampleApp()
-        : CSampleFrame({{"Textures", "Fonts", "Models"}, CColor(255, 255, 255), true,
+        : CSampleFrame({{"Textures", "Fonts", "Models"},
+                        CColor(255, 255, 255),
+                        true,
                         "Current FPS: \nAverage FPS: \nBest FPS: \n Worst FPS:"
                         "\n\nF1 / F2 to show / hide the console, escape to exit"})
     {
@@ -46,8 +48,8 @@ public:
 private:
     void BuildScene() override
     {
-        m_View = UprightMatrix() * CMatrix4::MakeLookAt(CVector3<float>(0, 0, -40), CVector3<float>(0, 0, -39),
-                                                CVector3<float>(0, 1, 0));
+        m_View = UprightMatrix() *
+                 CMatrix4::MakeLookAt(CVector3<float>(0, 0, -40), CVector3<float>(0, 0, -39), CVector3<float>(0, 1, 0));
         m_Projection = SampleProjection(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
     }
 

@@ -53,8 +53,8 @@ private:
     void BuildScene() override
     {
         GetRenderSystem()->SetClearColor(CColor(150, 150, 150));
-        m_View = UprightMatrix() * CMatrix4::MakeLookAt(CVector3<float>(0, 0, -50), CVector3<float>(0, 0, -49),
-                                                        CVector3<float>(0, 1, 0));
+        m_View = UprightMatrix() *
+                 CMatrix4::MakeLookAt(CVector3<float>(0, 0, -50), CVector3<float>(0, 0, -49), CVector3<float>(0, 1, 0));
         m_Projection = SampleProjection(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
         m_LightDirection = CVector3<float>(1, 0, 0.5f).Normalized();
     }

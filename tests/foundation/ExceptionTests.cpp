@@ -123,8 +123,8 @@ TEST(Raise, LoggedRaiseStampsLogsAndThrows)
     }
     catch (const CUnsupported& e)
     {
-        const std::string expected =
-            "EXCEPTION CUnsupported in F::G --> Unsupported feature : Z (ExceptionTests, L" + std::to_string(line) + ")";
+        const std::string expected = "EXCEPTION CUnsupported in F::G --> Unsupported feature : Z (ExceptionTests, L" +
+                                     std::to_string(line) + ")";
         EXPECT_EQ(expected, e.what_short());
         ASSERT_EQ(1u, log.Entries().size());
         EXPECT_EQ(expected, log.Entries()[0]);

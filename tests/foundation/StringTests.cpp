@@ -18,7 +18,7 @@ TEST(StringUtil, TrimRemovesSpacesTabsAndCarriageReturnsOnly)
         bool Right;
         std::string Expected;
     } cases[] = {
-        {" \t x y \r", true, true, "x y"}, {" \t \t", true, true, ""},   {"  a  ", true, false, "a  "},
+        {" \t x y \r", true, true, "x y"}, {" \t \t", true, true, ""},       {"  a  ", true, false, "a  "},
         {"  a  ", false, true, "  a"},     {"text\n", true, true, "text\n"}, {"", true, true, ""},
     };
     for (const auto& c : cases)
@@ -49,10 +49,7 @@ TEST(StringUtil, SplitKeepsOnlyNonEmptyRuns)
         std::string Delimiters;
         std::vector<std::string> Expected;
     } cases[] = {
-        {",,a,,b,", ",", {"a", "b"}},
-        {"", ",", {}},
-        {",,,", ",", {}},
-        {"bmp, dds, jpg", " ,", {"bmp", "dds", "jpg"}},
+        {",,a,,b,", ",", {"a", "b"}}, {"", ",", {}}, {",,,", ",", {}}, {"bmp, dds, jpg", " ,", {"bmp", "dds", "jpg"}},
         {"one", ",", {"one"}},
     };
     for (const auto& c : cases)

@@ -121,7 +121,10 @@ protected:
         renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 0, 2);
     }
 
-    void SetMoveMatrix() { m_Vertex.SetParameter("ModelViewProj", Move() * CMatrix4::MakePixelProjection(WIDTH, HEIGHT)); }
+    void SetMoveMatrix()
+    {
+        m_Vertex.SetParameter("ModelViewProj", Move() * CMatrix4::MakePixelProjection(WIDTH, HEIGHT));
+    }
     void SetTint() { m_Pixel.SetParameter("Tint", TINT); }
 
     static CMatrix4 Move()

@@ -111,8 +111,8 @@ protected:
         reduced.SetNumTextureUnits(capabilities.GetNumTextureUnits());
         reduced.SetMaxVertexProgramVersion(capabilities.GetMaxVertexProgramVersion());
         reduced.SetMaxFragmentProgramVersion(capabilities.GetMaxFragmentProgramVersion());
-        for (TCapability capability : {CAP_HW_MIPMAPPING, CAP_DXT_COMPRESSION, CAP_TEX_NON_POWER_2,
-                                       CAP_VERTEX_SHADER, CAP_PIXEL_SHADER})
+        for (TCapability capability :
+             {CAP_HW_MIPMAPPING, CAP_DXT_COMPRESSION, CAP_TEX_NON_POWER_2, CAP_VERTEX_SHADER, CAP_PIXEL_SHADER})
             if (capability != removed && capabilities.HasCapability(capability))
                 reduced.SetCapability(capability);
         capabilities = reduced;

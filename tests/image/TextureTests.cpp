@@ -111,8 +111,8 @@ TEST_F(Texture, SidesThatAreNotPowersOfTwoAreStretchedOnlyWhenTheRenderSystemNee
         texture.CreateFromImage(CImage(c.Image), PXF_A8R8G8B8, 0, "");
         EXPECT_EQ(c.Texture, texture.GetSize()) << c.Image.x << "x" << c.Image.y;
         EXPECT_EQ(c.Texture, texture.GetPixels().GetSize());
-        const std::vector<std::string> expected = c.Warning.empty() ? std::vector<std::string>{}
-                                                                    : std::vector<std::string>{c.Warning};
+        const std::vector<std::string> expected =
+            c.Warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Warning};
         EXPECT_EQ(expected, Log().Entries());
         texture = CTexture();
         Root().SetRenderSystem(&m_RenderSystem);
@@ -189,8 +189,9 @@ TEST_F(Texture, MissingFileLeavesTheHandleEmpty)
     texture.Create(CVector2<int>(2, 2), PXF_A8R8G8B8, 0, "before");
     EXPECT_THROW(texture.CreateFromFile("missing.png", PXF_A8R8G8B8, 0), CLoadingFailed);
     EXPECT_EQ(nullptr, texture.GetTexture());
-    EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([&texture] { texture.GetSize(); })
-                      .find("Unsatisfied condition\n\nm_pData != NULL"));
+    EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([&texture] {
+                      texture.GetSize();
+                  }).find("Unsatisfied condition\n\nm_pData != NULL"));
 }
 
 TEST_F(Texture, LastHandleReleasesTheTextureAndItsName)

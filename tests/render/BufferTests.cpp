@@ -76,9 +76,7 @@ TEST_F(Buffer, CopiesShareTheBufferUntilTheLastGoes)
 TEST_F(Buffer, FillWithoutDataAndEmptyHandlesAssert)
 {
     const std::string fill = AssertionText(
-        [](CRecordingRenderSystem& renderSystem) {
-            renderSystem.CreateVertexBuffer<int>(2, 0).Fill(nullptr, 2);
-        },
+        [](CRecordingRenderSystem& renderSystem) { renderSystem.CreateVertexBuffer<int>(2, 0).Fill(nullptr, 2); },
         m_RenderSystem);
     EXPECT_EQ(0u, fill.find("Unsatisfied condition\n\npData != NULL\nOrnaBuffer (")) << fill;
     const std::string empty = AssertionText([](CRecordingRenderSystem&) { CBuffer<int>().Lock(); }, m_RenderSystem);

@@ -97,7 +97,8 @@ TEST_F(RenderSystem, FrameWithoutMainWindowAsserts)
     }
     catch (const CAssertException& e)
     {
-        EXPECT_EQ(0u, std::string(e.what()).find("Unsatisfied condition\n\nm_pRenderWindow != NULL\nOrnaRenderSystem ("));
+        EXPECT_EQ(0u,
+                  std::string(e.what()).find("Unsatisfied condition\n\nm_pRenderWindow != NULL\nOrnaRenderSystem ("));
     }
 }
 

@@ -32,15 +32,14 @@ const std::string DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\" standa
 
 TEST_F(ConfigFile, LoadTakesPropertiesOfAnyRootElementLaterOnesWinning)
 {
-    Tests::WriteFile("c.xml", std::string(DECLARATION) +
-                                  "<settings>\n"
-                                  "  <property name=\"A\" value=\"1\" />\n"
-                                  "  <other name=\"B\" value=\"2\" />\n"
-                                  "  <property name=\"A\" value=\"3\" />\n"
-                                  "  <property name=\"C\" value=\"\" />\n"
-                                  "  <property value=\"4\" />\n"
-                                  "  <Property name=\"D\" value=\"5\" />\n"
-                                  "</settings>\n");
+    Tests::WriteFile("c.xml", std::string(DECLARATION) + "<settings>\n"
+                                                         "  <property name=\"A\" value=\"1\" />\n"
+                                                         "  <other name=\"B\" value=\"2\" />\n"
+                                                         "  <property name=\"A\" value=\"3\" />\n"
+                                                         "  <property name=\"C\" value=\"\" />\n"
+                                                         "  <property value=\"4\" />\n"
+                                                         "  <Property name=\"D\" value=\"5\" />\n"
+                                                         "</settings>\n");
     CXMLConfigFile config;
     config.GetSettingsMap()["Kept"] = "yes";
     ASSERT_TRUE(config.Load("c.xml"));
@@ -167,8 +166,11 @@ TEST_F(RootConfig, RestoreSkipsOptionsTheRenderSystemDoesNotHave)
     Log().Clear();
     ASSERT_TRUE(Root().RestoreConfig());
     const std::vector<std::string> expected = {
-        "Load of the config file (config.xml) :", std::string(38, '-'), "Option named \"Gamma\" does not exist !",
-        "* Gamma = 2", "* RenderSystem = OpenGL",
+        "Load of the config file (config.xml) :",
+        std::string(38, '-'),
+        "Option named \"Gamma\" does not exist !",
+        "* Gamma = 2",
+        "* RenderSystem = OpenGL",
     };
     EXPECT_EQ(expected, Log().Entries());
 }

@@ -58,8 +58,8 @@ public:
 class CRecordingTexture : public ITextureBase
 {
 public:
-    CRecordingTexture(std::vector<std::string>& calls, const CVector2<int>& size, TPixelFormat format,
-                      bool hasMipmaps, bool autoMipmaps)
+    CRecordingTexture(std::vector<std::string>& calls, const CVector2<int>& size, TPixelFormat format, bool hasMipmaps,
+                      bool autoMipmaps)
         : ITextureBase(size, format, hasMipmaps, autoMipmaps), m_Calls(calls)
     {
     }
@@ -278,8 +278,7 @@ void CRecordingRenderSystem::DrawPrimitives(TPrimitiveType type, unsigned long f
     Record(Call("DrawPrimitives", static_cast<int>(type), firstVertex, count));
 }
 
-void CRecordingRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex,
-                                                   unsigned long count)
+void CRecordingRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count)
 {
     Record(Call("DrawIndexedPrimitives", static_cast<int>(type), firstIndex, count));
 }
@@ -321,8 +320,7 @@ unsigned long CRecordingRenderSystem::ConvertColor(const CColor& color) const
            static_cast<unsigned long>(color.GetGreen()) << 8 | color.GetRed();
 }
 
-ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format,
-                                                    unsigned long flags)
+ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags)
 {
     if (m_TextureFailure)
         throw std::runtime_error(m_TextureFailure);
@@ -330,8 +328,7 @@ ITextureBase* CRecordingRenderSystem::CreateTexture(const CVector2<int>& size, T
     call << "CreateTexture(" << size.x << "x" << size.y << ", " << FormatToString(format) << ", " << flags << ")";
     Record(call.str());
     const bool hasMipmaps = !(flags & TEX_NOMIPMAP) && (size.x > 1 || size.y > 1);
-    return new CRecordingTexture(m_Calls, size, format, hasMipmaps,
-                                 m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING));
+    return new CRecordingTexture(m_Calls, size, format, hasMipmaps, m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING));
 }
 
 void CRecordingRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
@@ -347,8 +344,8 @@ void CRecordingRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)
 void CRecordingRenderSystem::SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg,
                                               TTextureArg secondArg, const CColor& constant)
 {
-    Record(Call("SetupTextureUnit", unit, static_cast<int>(op), static_cast<int>(firstArg),
-                static_cast<int>(secondArg), Hex(constant.ToARGB())));
+    Record(Call("SetupTextureUnit", unit, static_cast<int>(op), static_cast<int>(firstArg), static_cast<int>(secondArg),
+                Hex(constant.ToARGB())));
 }
 
 void CRecordingRenderSystem::Enable(TRenderParameter param, bool value)

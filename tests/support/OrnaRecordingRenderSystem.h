@@ -2,8 +2,9 @@
 //
 // Each call is written to Calls() as one line ("SetVB(0, VB1, 36, 0, 2)", "DrawIndexedPrimitives(0, 0, 12)");
 // buffers and declarations get names in creation order (VB1, IB2, Decl3) and record their locks and deletion in
-// the same list; textures record their uploads under their registered name. Buffers keep their bytes, so tests read what the engine wrote. Matrices are kept in stacks as
-// a real render system keeps them. Capabilities, profiles and the main window can be set up by the test.
+// the same list; textures record their uploads under their registered name. Buffers keep their bytes, so tests read
+// what the engine wrote. Matrices are kept in stacks as a real render system keeps them. Capabilities, profiles and the
+// main window can be set up by the test.
 #pragma once
 
 #include "OrnaStandInWindow.h"

@@ -13,8 +13,8 @@ CStandInWindow::~CStandInWindow()
     Destroy();
 }
 
-void CStandInWindow::Create(const std::string& title, unsigned int width, unsigned int height,
-                            unsigned int colourDepth, bool fullScreen)
+void CStandInWindow::Create(const std::string& title, unsigned int width, unsigned int height, unsigned int colourDepth,
+                            bool fullScreen)
 {
     m_Name = title;
     m_Width = width;

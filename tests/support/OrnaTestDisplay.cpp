@@ -168,7 +168,9 @@ void CTestApp::OnInit()
     Init();
 }
 
-void CTestApp::OnUpdate() {}
+void CTestApp::OnUpdate()
+{
+}
 
 void CTestApp::OnRender()
 {

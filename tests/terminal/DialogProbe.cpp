@@ -16,8 +16,8 @@ int main()
         root.AddRenderSystem(&other);
         const bool confirmed = root.ShowConfigDialog();
         Orna::IRenderSystem* active = root.GetRenderSystem();
-        std::cout << "RESULT " << (confirmed ? "true" : "false") << " " << (active ? active->GetName() : "none")
-                  << " " << (active ? active->GetConfigOptions()["Video Mode"].Value : "none") << std::endl;
+        std::cout << "RESULT " << (confirmed ? "true" : "false") << " " << (active ? active->GetName() : "none") << " "
+                  << (active ? active->GetConfigOptions()["Video Mode"].Value : "none") << std::endl;
     }
     root.Shutdown();
     return 0;

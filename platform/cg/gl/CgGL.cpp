@@ -66,7 +66,8 @@ CGLState* CurrentState()
 
 // Changes the stages and runs what they bind now. A pair the driver cannot link leaves the stages as they were;
 // the driver's log goes to the listings of the pair's programs.
-template <typename TChange> void ChangeStages(CGLState& state, TChange change)
+template <typename TChange>
+void ChangeStages(CGLState& state, TChange change)
 {
     CGLState::TStageState before[2] = {state.Stage(CGLState::VERTEX), state.Stage(CGLState::FRAGMENT)};
     change();

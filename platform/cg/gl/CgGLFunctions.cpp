@@ -6,7 +6,8 @@ namespace Orna::Cg {
 
 namespace {
 
-template <typename TFunction> bool Load(TFunction& function, const char* name)
+template <typename TFunction>
+bool Load(TFunction& function, const char* name)
 {
     function = reinterpret_cast<TFunction>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
     return function != nullptr;

@@ -7,7 +7,9 @@
 
 namespace Orna::Cg {
 
-CContext::CContext() : m_Registration(std::make_unique<CHandleRegistration>(this)) {}
+CContext::CContext() : m_Registration(std::make_unique<CHandleRegistration>(this))
+{
+}
 
 CContext::~CContext() = default;
 

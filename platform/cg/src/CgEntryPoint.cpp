@@ -54,7 +54,9 @@ bool IsVaryingType(const CType& type)
 
 } // namespace
 
-CEntryPoint::CEntryPoint(CGprofile profile) : m_Vertex(profile == CG_PROFILE_GLSLV) {}
+CEntryPoint::CEntryPoint(CGprofile profile) : m_Vertex(profile == CG_PROFILE_GLSLV)
+{
+}
 
 void CEntryPoint::AddUniform(const std::string& glslName)
 {

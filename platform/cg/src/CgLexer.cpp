@@ -61,7 +61,9 @@ std::vector<TToken> CLexer::Tokenize(const std::string& source)
     return std::move(lexer.m_Tokens);
 }
 
-CLexer::CLexer(const std::string& source) : m_Source(source) {}
+CLexer::CLexer(const std::string& source) : m_Source(source)
+{
+}
 
 void CLexer::Run()
 {

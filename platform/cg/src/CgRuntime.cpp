@@ -65,9 +65,13 @@ void RaiseError(CGerror error)
         g_Callback();
 }
 
-CHandleRegistration::CHandleRegistration(CContext* context) : m_Handle(Register({context, nullptr, {}})) {}
+CHandleRegistration::CHandleRegistration(CContext* context) : m_Handle(Register({context, nullptr, {}}))
+{
+}
 
-CHandleRegistration::CHandleRegistration(CProgram* program) : m_Handle(Register({nullptr, program, {}})) {}
+CHandleRegistration::CHandleRegistration(CProgram* program) : m_Handle(Register({nullptr, program, {}}))
+{
+}
 
 CHandleRegistration::CHandleRegistration(const TParameterRef& parameter)
     : m_Handle(Register({nullptr, nullptr, parameter}))

@@ -2,7 +2,9 @@
 
 namespace Orna::Cg {
 
-CScopes::CScopes() : m_Variables(1) {}
+CScopes::CScopes() : m_Variables(1)
+{
+}
 
 void CScopes::Push()
 {

@@ -4,7 +4,9 @@
 
 namespace Orna::Cg {
 
-CTokenReader::CTokenReader(std::vector<TToken> tokens) : m_Tokens(std::move(tokens)) {}
+CTokenReader::CTokenReader(std::vector<TToken> tokens) : m_Tokens(std::move(tokens))
+{
+}
 
 const TToken& CTokenReader::Peek(size_t ahead) const
 {
