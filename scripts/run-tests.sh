@@ -26,7 +26,7 @@ run_suite()
     echo "== Building in $directory"
     orna_build "$directory" "$@"
     echo "== Testing in $directory"
-    ctest --test-dir "$directory" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "$directory" --output-on-failure --parallel "$(nproc)" --label-exclude "fuzz-"
 }
 
 if [ "$mode" != "--sanitize" ]; then

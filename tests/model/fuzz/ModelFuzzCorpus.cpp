@@ -1,5 +1,5 @@
 // Writes the seed files of the model fuzz targets: small MD2 and MDL files of each layout the decoders know.
-//   ModelFuzzCorpus <md2 folder> <mdl folder>
+//   ModelFuzzCorpus md2|mdl <folder>
 #include "ModelFileWriter.h"
 
 #include <iostream>
@@ -64,12 +64,15 @@ void WriteMDLSeeds(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    const std::string format = argc == 3 ? argv[1] : "";
+    if (format == "md2")
+        WriteMD2Seeds(argv[2]);
+    else if (format == "mdl")
+        WriteMDLSeeds(argv[2]);
+    else
     {
-        std::cerr << "usage: " << argv[0] << " <md2 folder> <mdl folder>\n";
+        std::cerr << "usage: " << argv[0] << " md2|mdl <folder>\n";
         return 2;
     }
-    WriteMD2Seeds(argv[1]);
-    WriteMDLSeeds(argv[2]);
     return 0;
 }

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs one fuzz target of <build>/fuzz on its saved corpus and its seeds.
+#   RunFuzzer.sh replay <fuzz folder> <name> <saved corpus>   each input once
+#   RunFuzzer.sh fuzz   <fuzz folder> <name> <saved corpus>   ORNA_FUZZ_SECONDS (600) with ORNA_FUZZ_WORKERS (3)
+#   RunFuzzer.sh save   <fuzz folder> <name> <saved corpus>   adds to the saved corpus the inputs of a long run
+#                                                             that reach code it does not
+# A long run keeps what it finds in <fuzz folder>/found/<name> and a crashing input in
+# <fuzz folder>/crashes/<name>-*.
+set -eu
+mode=$1 fuzz=$2 name=$3 saved=$4
+corpora=""
+for folder in "$saved" "$fuzz/seeds/$name"; do
+    [ -d "$folder" ] && corpora="$corpora $folder"
+done
+case $mode in
+    replay)
+        # shellcheck disable=SC2086
+        exec "$fuzz/$name" -runs=0 -timeout=10 -rss_limit_mb=2048 $corpora ;;
+    fuzz)
+        mkdir -p "$fuzz/found/$name" "$fuzz/crashes"
+        # shellcheck disable=SC2086
+        exec "$fuzz/$name" -fork="${ORNA_FUZZ_WORKERS:-3}" -max_total_time="${ORNA_FUZZ_SECONDS:-600}" \
+            -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$fuzz/crashes/$name-" \
+            "$fuzz/found/$name" $corpora ;;
+    save)
+        mkdir -p "$saved"
+        exec "$fuzz/$name" -merge=1 -timeout=10 -rss_limit_mb=2048 "$saved" "$fuzz/found/$name" ;;
+    *)
+        echo "usage: $0 replay|fuzz|save <fuzz folder> <name> <saved corpus>" >&2
+        exit 2 ;;
+esac
