@@ -3,6 +3,7 @@
 #include "ChannelMasks.h"
 
 #include <cstring>
+#include <optional>
 
 namespace Orna {
 
@@ -85,8 +86,8 @@ void CheckLayout(const CImageBytes& file, const TBmpHeader& header)
     const std::uint32_t compression = header.Compression;
     const bool rle = compression == BI_RLE8 || compression == BI_RLE4;
     const bool fields = compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
-    const bool os2 = header.HeaderSize != 40 && header.HeaderSize != 52 && header.HeaderSize != 56 &&
-                     header.HeaderSize < 108;
+    const bool os2 =
+        header.HeaderSize != 40 && header.HeaderSize != 52 && header.HeaderSize != 56 && header.HeaderSize < 108;
     if (os2 && header.HeaderSize > 12 && (compression == 3 || compression == 4))
         file.Fail("the OS/2 compression " + std::to_string(compression) + " (byte 30) is not supported");
     if (compression != BI_RGB && !rle && !fields)
@@ -111,11 +112,14 @@ TPalette ReadPalette(const CImageBytes& file, const TBmpHeader& header, std::siz
 {
     TPalette palette = {};
     const std::uint32_t capacity = 1u << header.Bits;
-    const std::uint32_t count = header.ColoursUsed == 0 ? capacity : header.ColoursUsed;
+    const std::size_t entry = header.HeaderSize == 12 ? 3 : 4;
+    // Without a count (always so in OS/2 1.x headers), writers store as many colours as fit before the pixels.
+    std::uint32_t count = header.ColoursUsed == 0 ? capacity : header.ColoursUsed;
+    if (header.ColoursUsed == 0 && header.PixelOffset > at && (header.PixelOffset - at) / entry < capacity)
+        count = static_cast<std::uint32_t>((header.PixelOffset - at) / entry);
     if (count > capacity)
         file.Fail("the palette of " + std::to_string(count) + " colours (byte 46) is larger than " +
                   std::to_string(capacity) + " colours of " + std::to_string(header.Bits) + "-bit pixels");
-    const std::size_t entry = header.HeaderSize == 12 ? 3 : 4;
     const unsigned char* bytes = file.Span(at, count * entry, "palette");
     for (std::uint32_t i = 0; i < count; ++i)
         palette.Colours[i] = bytes[i * entry] | bytes[i * entry + 1] << 8 | bytes[i * entry + 2] << 16 | 0xFF000000u;
@@ -140,8 +144,8 @@ int PictureRow(const TBmpHeader& header, int stored, int height)
               " lies outside the palette of " + std::to_string(palette.Count) + " colours");
 }
 
-void DecodeIndexedRow(const CImageBytes& file, const unsigned char* row, std::size_t at, int bits, const TPalette& palette,
-                      unsigned char* out, int width)
+void DecodeIndexedRow(const CImageBytes& file, const unsigned char* row, std::size_t at, int bits,
+                      const TPalette& palette, unsigned char* out, int width)
 {
     if (bits == 8)
     {
@@ -178,7 +182,9 @@ void DecodeUncompressed(const CImageBytes& file, const TBmpHeader& header, const
         masks[0] = 0xFF, masks[1] = 0xFF00, masks[2] = 0xFF0000;
     if (header.Compression == BI_BITFIELDS || header.Compression == BI_ALPHABITFIELDS)
         std::memcpy(masks, header.Masks, sizeof(masks));
-    const CChannelMasks fields(file, masks, bits);
+    std::optional<CChannelMasks> fields;
+    if (bits == 16 || bits == 32)
+        fields.emplace(file, masks, bits);
 
     for (int stored = 0; stored < image.Height; ++stored)
     {
@@ -191,13 +197,14 @@ void DecodeUncompressed(const CImageBytes& file, const TBmpHeader& header, const
                 PutColour(out + 4 * x, row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16 | 0xFF000000u);
         else if (bits == 16)
             for (int x = 0; x < image.Width; ++x)
-                fields.Decode(static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8), out + 4 * x);
+                fields->Decode(static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8), out + 4 * x);
         else
             for (int x = 0; x < image.Width; ++x)
-                fields.Decode(static_cast<std::uint32_t>(row[4 * x]) | static_cast<std::uint32_t>(row[4 * x + 1]) << 8 |
-                                  static_cast<std::uint32_t>(row[4 * x + 2]) << 16 |
-                                  static_cast<std::uint32_t>(row[4 * x + 3]) << 24,
-                              out + 4 * x);
+                fields->Decode(static_cast<std::uint32_t>(row[4 * x]) |
+                                   static_cast<std::uint32_t>(row[4 * x + 1]) << 8 |
+                                   static_cast<std::uint32_t>(row[4 * x + 2]) << 16 |
+                                   static_cast<std::uint32_t>(row[4 * x + 3]) << 24,
+                               out + 4 * x);
     }
 }
 
@@ -226,7 +233,10 @@ public:
             else if (value == 1)
                 return;
             else if (value == 2)
-                Delta(stream.Next(), stream.Next(), at);
+            {
+                const int right = stream.Next();
+                Delta(right, stream.Next(), at);
+            }
             else
                 Absolute(stream, value, at);
         }
@@ -310,8 +320,8 @@ TDecodedImage DecodeBMP(const std::vector<unsigned char>& File, const TImageLimi
     }
     const TPalette palette = header.Bits <= 8 ? ReadPalette(file, header, paletteAt) : TPalette();
     if (header.PixelOffset > File.size())
-        file.Fail("the pixel data offset " + std::to_string(header.PixelOffset) + " (byte 10) lies past the end of the " +
-                  std::to_string(File.size()) + "-byte file");
+        file.Fail("the pixel data offset " + std::to_string(header.PixelOffset) +
+                  " (byte 10) lies past the end of the " + std::to_string(File.size()) + "-byte file");
 
     TDecodedImage image = NewDecodedImage("BMP", header.Width, header.Height, Limits);
     if (header.Compression == BI_RLE8 || header.Compression == BI_RLE4)

@@ -51,8 +51,8 @@ CChannelMasks::CChannelMasks(const CImageBytes& File, const std::uint32_t (&Mask
         const int shift = LowestBit(mask);
         const std::uint32_t run = mask >> shift;
         if ((run & (run + 1)) != 0 || (mask & ~pixelMask) != 0)
-            File.Fail(std::string("the ") + CHANNEL_NAMES[c] + " mask " + Hex(mask) + " is not one run of bits within a " +
-                      std::to_string(PixelBits) + "-bit pixel");
+            File.Fail(std::string("the ") + CHANNEL_NAMES[c] + " mask " + Hex(mask) +
+                      " is not one run of bits within a " + std::to_string(PixelBits) + "-bit pixel");
         const int bits = BitCount(run);
         channel.Mask = mask;
         channel.Shift = shift;

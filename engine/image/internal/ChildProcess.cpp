@@ -18,8 +18,17 @@ namespace {
 const int EXIT_SUCCEEDED = 0;
 const int EXIT_FAILED = 3;
 
+// A crash of the child ends it at once: the program's own handlers (a sanitizer's report, a terminate handler)
+// are not for it.
+void RestoreDefaultCrashHandling()
+{
+    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP})
+        std::signal(signal, SIG_DFL);
+}
+
 [[noreturn]] void RunChild(const std::function<bool()>& work)
 {
+    RestoreDefaultCrashHandling();
     bool succeeded = false;
     try
     {
@@ -62,8 +71,8 @@ TChildResult ResultOf(int status)
     if (WIFEXITED(status) && WEXITSTATUS(status) == EXIT_FAILED)
         return {CHILD_FAILED, ""};
     if (WIFSIGNALED(status))
-        return {CHILD_CRASHED, std::string("signal ") + std::to_string(WTERMSIG(status)) + " (" +
-                                   strsignal(WTERMSIG(status)) + ")"};
+        return {CHILD_CRASHED,
+                std::string("signal ") + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")"};
     return {CHILD_CRASHED, "exit status " + std::to_string(WEXITSTATUS(status))};
 }
 

@@ -126,8 +126,7 @@ TLayout ReadLayout(const CImageBytes& file)
             return Compressed(BLOCKS_DXT5, false);
         case FourCC("DX10"):
             return Dx10Layout(file);
-        default:
-        {
+        default: {
             char code[5] = {};
             for (int i = 0; i < 4; ++i)
             {

@@ -147,7 +147,8 @@ bool DecodeInChild(const std::vector<unsigned char>& bytes, const std::string& e
     if (!CheckDelivered(report, limits, 1) || report.Width != width || report.Height != height ||
         ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != 4)
         return Refuse(report, "DevIL's conversion to 8-bit BGRA changed the picture's size or layout");
-    std::memcpy(shared + PIXELS_AT, ilGetData(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    std::memcpy(shared + PIXELS_AT, ilGetData(),
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     return true;
 }
 
@@ -160,8 +161,8 @@ TDecodedImage DecodeWithDevIL(const std::vector<unsigned char>& File, const std:
     if (File.size() > 0x7FFFFFFF)
         throw CBadImageFile(format + ": the file is larger than DevIL can read");
     const CSharedBlock shared(PIXELS_AT + static_cast<std::size_t>(Limits.MaxPixels) * 4);
-    const TChildResult result = RunInChildProcess(
-        [&] { return DecodeInChild(File, Extension, Limits, shared.Data()); }, Milliseconds);
+    const TChildResult result =
+        RunInChildProcess([&] { return DecodeInChild(File, Extension, Limits, shared.Data()); }, Milliseconds);
     TChildReport report;
     std::memcpy(&report, shared.Data(), sizeof(report));
     report.Reason[sizeof(report.Reason) - 1] = '\0';

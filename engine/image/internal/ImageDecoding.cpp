@@ -69,7 +69,8 @@ const unsigned char* CImageBytes::Span(std::size_t Offset, std::size_t Count, co
     return m_File.data() + Offset;
 }
 
-const unsigned char* CImageBytes::Padded(std::size_t Offset, std::size_t Count, std::vector<unsigned char>& Scratch) const
+const unsigned char* CImageBytes::Padded(std::size_t Offset, std::size_t Count,
+                                         std::vector<unsigned char>& Scratch) const
 {
     if (Offset <= m_File.size() && Count <= m_File.size() - Offset)
         return m_File.data() + Offset;

@@ -24,9 +24,9 @@ struct TOwnDecoder
 };
 
 const TOwnDecoder OWN_DECODERS[] = {
-    {"bmp", DecodeBMP}, {"dib", DecodeBMP}, {"dds", DecodeDDS}, {"pcx", DecodePCX}, {"pnm", DecodePNM},
-    {"ppm", DecodePNM}, {"pgm", DecodePNM}, {"pbm", DecodePNM}, {"raw", DecodeRAW}, {"sgi", DecodeSGI},
-    {"rgb", DecodeSGI}, {"rgba", DecodeSGI}, {"bw", DecodeSGI}, {"tga", DecodeTGA},
+    {"bmp", DecodeBMP}, {"dib", DecodeBMP},  {"dds", DecodeDDS}, {"pcx", DecodePCX}, {"pnm", DecodePNM},
+    {"ppm", DecodePNM}, {"pgm", DecodePNM},  {"pbm", DecodePNM}, {"raw", DecodeRAW}, {"sgi", DecodeSGI},
+    {"rgb", DecodeSGI}, {"rgba", DecodeSGI}, {"bw", DecodeSGI},  {"tga", DecodeTGA},
 };
 
 } // namespace

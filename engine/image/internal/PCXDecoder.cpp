@@ -35,8 +35,10 @@ TPcxHeader ReadHeader(const CImageBytes& file)
     header.LineBytes = static_cast<std::size_t>(bytes[66] | bytes[67] << 8);
     if (header.Encoding > 1)
         file.Fail("the encoding " + std::to_string(header.Encoding) + " (byte 2) is not supported");
-    const int layout = header.Bits * 10 + header.Planes;
-    if (layout != 11 && layout != 14 && layout != 41 && layout != 81 && layout != 83 && layout != 84)
+    const int bits = header.Bits, planes = header.Planes;
+    const bool known = (bits == 1 && (planes == 1 || planes == 4)) || (bits == 4 && planes == 1) ||
+                       (bits == 8 && (planes == 1 || planes == 3 || planes == 4));
+    if (!known)
         file.Fail(std::to_string(header.Planes) + " planes (byte 65) of " + std::to_string(header.Bits) +
                   " bits (byte 3) are not supported");
     return header;

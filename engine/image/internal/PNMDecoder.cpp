@@ -150,7 +150,9 @@ void DecodeAscii(const CImageBytes& file, const std::vector<unsigned char>& byte
         {
             const std::uint32_t value = text.Sample(header.Bitmap());
             PutSample(image.Pixels.data() + 4 * i, c, channels,
-                      value < scale.size() ? scale[value] : header.Bitmap() ? 0 : 255);
+                      value < scale.size() ? scale[value]
+                      : header.Bitmap()    ? 0
+                                           : 255);
         }
 }
 

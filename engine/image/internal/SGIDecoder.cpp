@@ -74,8 +74,7 @@ private:
     void ReadVerbatim(int stored, int channel, unsigned char* out)
     {
         const std::size_t rowBytes = static_cast<std::size_t>(m_Header.Width) * m_Header.ChannelBytes;
-        const std::size_t at =
-            HEADER_SIZE + (static_cast<std::size_t>(channel) * m_Header.Height + stored) * rowBytes;
+        const std::size_t at = HEADER_SIZE + (static_cast<std::size_t>(channel) * m_Header.Height + stored) * rowBytes;
         const unsigned char* row = m_File.Padded(at, rowBytes, m_Scratch);
         for (int x = 0; x < m_Header.Width; ++x)
             out[4 * x] = Sample(row + x * m_Header.ChannelBytes);

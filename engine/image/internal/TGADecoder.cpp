@@ -111,8 +111,7 @@ public:
     {
         switch (m_Header.Kind())
         {
-        case KIND_MAPPED:
-        {
+        case KIND_MAPPED: {
             const int index = (m_Header.PixelBits == 8 ? bytes[0] : bytes[0] | bytes[1] << 8) - m_Header.MapFirst;
             if (index < 0 || index >= m_Header.MapLength)
                 m_File.Fail("the colour index " + std::to_string(index + m_Header.MapFirst) + " at byte " +
@@ -121,8 +120,7 @@ public:
                             std::to_string(m_Header.MapFirst + m_Header.MapLength - 1));
             return m_Map[static_cast<std::size_t>(index)];
         }
-        case KIND_GREY:
-        {
+        case KIND_GREY: {
             const std::uint32_t alpha = m_Header.PixelBits == 16 ? bytes[1] : 255;
             return bytes[0] * 0x010101u | alpha << 24;
         }
@@ -142,8 +140,8 @@ private:
     void ReadMap()
     {
         const int entry = (m_Header.MapEntryBits + 7) / 8;
-        const unsigned char* bytes =
-            m_File.Span(HEADER_SIZE + m_Header.IdLength, static_cast<std::size_t>(m_Header.MapLength) * entry, "colour map");
+        const unsigned char* bytes = m_File.Span(HEADER_SIZE + m_Header.IdLength,
+                                                 static_cast<std::size_t>(m_Header.MapLength) * entry, "colour map");
         m_Map.resize(static_cast<std::size_t>(m_Header.MapLength));
         for (std::size_t i = 0; i < m_Map.size(); ++i)
             m_Map[i] = ColourOf(bytes + i * entry, m_Header.MapEntryBits, m_Header.HasAlphaBit());
