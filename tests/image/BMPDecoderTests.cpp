@@ -89,12 +89,12 @@ TEST(BMPDecoder, RleEscapesMoveAndEndEarlyLeavingTheSkippedPixelsTransparentBlac
     TBytes bytes = file.Bytes();
     const std::size_t pixels = bytes.size() - (4 * 2 + 2) * 3 - 2;
     bytes.resize(pixels);
-    const TBytes stream = {
-        0, 3, 1, 0, 1, 0, // bottom row: an absolute run of three pixels (1, 0, 1), padded to a whole word
-        0, 2, 1, 1,       // a move one right and one up: to column 4 of row 1, the row's end
-        0, 0,             // the end of row 1, with nothing in it
-        2, 1,             // top row: two pixels of colour 1
-        0, 1};            // the end of the picture
+    const TBytes stream = {0, 3, 1, 0,
+                           1, 0,       // bottom row: an absolute run of three pixels (1, 0, 1), padded to a whole word
+                           0, 2, 1, 1, // a move one right and one up: to column 4 of row 1, the row's end
+                           0, 0,       // the end of row 1, with nothing in it
+                           2, 1,       // top row: two pixels of colour 1
+                           0, 1};      // the end of the picture
     bytes.insert(bytes.end(), stream.begin(), stream.end());
     const std::uint32_t blue = 0xFF0000FF, green = 0xFF00FF00;
     TBytes expected;
@@ -138,7 +138,8 @@ TEST(BMPDecoder, BadHeadersPalettesAndRunsAreRefusedWithTheirReason)
     } cases[] = {
         {"not a bitmap", {'B', 'X', 0, 0}, "BMP: the file does not start with \"BM\""},
         {"empty", {}, "BMP: the file does not start with \"BM\""},
-        {"cut inside the header", TBytes(bits24.begin(), bits24.begin() + 30), "BMP: the file ends inside the bitmap header"},
+        {"cut inside the header", TBytes(bits24.begin(), bits24.begin() + 30),
+         "BMP: the file ends inside the bitmap header"},
         {"header size", patched(bits24, 14, 99, 4), "BMP: the bitmap header size 99 (byte 14)"},
         {"bits a pixel", patched(bits24, 28, 7, 2), "BMP: 7 bits a pixel (byte 28) is not supported"},
         {"compression", patched(bits24, 30, 5, 4), "BMP: the compression 5 (byte 30) is not supported"},
@@ -151,7 +152,8 @@ TEST(BMPDecoder, BadHeadersPalettesAndRunsAreRefusedWithTheirReason)
         {"palette past the end", TBytes(bits8.begin(), bits8.begin() + 60), "BMP: the file ends inside the palette"},
         {"index outside the palette", fewColours.Bytes(),
          "BMP: the palette index 2 at byte 64 lies outside the palette of 2 colours"},
-        {"pixels past the end", patched(bits24, 10, 100000, 4), "BMP: the pixel data offset 100000 (byte 10) lies past"},
+        {"pixels past the end", patched(bits24, 10, 100000, 4),
+         "BMP: the pixel data offset 100000 (byte 10) lies past"},
         {"mask of two runs", WithMasks(Bmp(six, 16, 40, 3), 0xF00F, 0x07E0, 0x001F, 0).Bytes(),
          "BMP: the red mask 0x0000F00F is not one run of bits within a 16-bit pixel"},
         {"RLE run longer than its row", overlong, "BMP: the run of 9 pixels at byte"},

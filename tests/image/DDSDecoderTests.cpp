@@ -126,7 +126,8 @@ TEST(DDSDecoder, UncompressedLayoutsDecodeThroughTheirMasks)
         CDdsFile File;
         TBytes Expected;
     } cases[] = {
-        {"A8R8G8B8", Masked(2, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, {1, 2, 3, 4, 5, 6, 7, 8}),
+        {"A8R8G8B8",
+         Masked(2, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, {1, 2, 3, 4, 5, 6, 7, 8}),
          Words({0x04030201, 0x08070605})},
         {"X8R8G8B8", Masked(1, 1, DDPF_RGB, 32, 0xFF0000, 0xFF00, 0xFF, 0, {1, 2, 3, 4}), Words({0xFF030201})},
         {"A8B8G8R8", Masked(1, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, {1, 2, 3, 4}),
@@ -135,12 +136,14 @@ TEST(DDSDecoder, UncompressedLayoutsDecodeThroughTheirMasks)
          Words({0xFF030201, 0xFF060504})},
         {"R5G6B5", Masked(2, 1, DDPF_RGB, 16, 0xF800, 0x07E0, 0x001F, 0, {0x00, 0xF8, 0xE0, 0x07}),
          Words({0xFFFF0000, 0xFF00FF00})},
-        {"A1R5G5B5", Masked(2, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000, {0x1F, 0x80, 0xE0, 0x03}),
+        {"A1R5G5B5",
+         Masked(2, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000, {0x1F, 0x80, 0xE0, 0x03}),
          Words({0xFF0000FF, 0x0000FF00})},
         {"A4R4G4B4", Masked(1, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 16, 0x0F00, 0x00F0, 0x000F, 0xF000, {0x5A, 0xC3}),
          Words({0xCC3355AA})},
         {"L8", Masked(2, 1, DDPF_LUMINANCE, 8, 0xFF, 0, 0, 0, {7, 200}), Words({0xFF070707, 0xFFC8C8C8})},
-        {"A8L8", Masked(1, 1, DDPF_LUMINANCE | DDPF_ALPHAPIXELS, 16, 0xFF, 0, 0, 0xFF00, {7, 200}), Words({0xC8070707})},
+        {"A8L8", Masked(1, 1, DDPF_LUMINANCE | DDPF_ALPHAPIXELS, 16, 0xFF, 0, 0, 0xFF00, {7, 200}),
+         Words({0xC8070707})},
         {"A8", Masked(1, 1, DDPF_ALPHA, 8, 0, 0, 0, 0xFF, {99}), Words({0x63000000})},
         {"B8G8R8A8 through a DX10 header", Dx10(87, 1, 1, {1, 2, 3, 4}), Words({0x04030201})},
         {"R8G8B8A8 through a DX10 header", Dx10(28, 1, 1, {1, 2, 3, 4}), Words({0x04010203})},
@@ -153,7 +156,8 @@ TEST(DDSDecoder, MipMapsCubeMapsAndVolumesGiveTheirFirstPicture)
 {
     // The first level of the first face or slice comes first in the file; what follows it is not read.
     const TBytes first = {1, 2, 3, 4, 5, 6, 7, 8}, rest(4 * 4 + 4 * 2, 0xEE);
-    const CDdsFile base = Masked(2, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, Join({first, rest}));
+    const CDdsFile base =
+        Masked(2, 1, DDPF_RGB | DDPF_ALPHAPIXELS, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, Join({first, rest}));
     for (const CDdsFile& file : {WithCaps(base, 0, 2), WithCaps(base, 0xFE00, 1), WithCaps(base, 0x200000, 1)})
         EXPECT_EQ(Describe(Words({0x04030201, 0x08070605})), Decoded(DecodeDDS, file.Bytes())) << file.Caps2;
 }
@@ -183,13 +187,16 @@ TEST(DDSDecoder, BadHeadersAndCutLevelsAreRefusedWithTheirReason)
         {"cut DX10 header", TBytes(dxt1.begin(), dxt1.begin() + 128), "DDS: the file ends inside the first level"},
         {"no layout", patched(rgb.Bytes(), 80, 0, 4), "DDS: the pixel format (byte 80) is neither compressed, RGB"},
         {"bits a pixel", patched(rgb.Bytes(), 88, 12, 4), "DDS: 12 bits a pixel (byte 88) is not supported"},
-        {"mask of two runs", patched(rgb.Bytes(), 92, 0xF0F000, 4), "DDS: the red mask 0x00F0F000 is not one run of bits"},
+        {"mask of two runs", patched(rgb.Bytes(), 92, 0xF0F000, 4),
+         "DDS: the red mask 0x00F0F000 is not one run of bits"},
         {"mask wider than the pixel", patched(patched(rgb.Bytes(), 88, 16, 4), 92, 0xFF0000, 4),
          "DDS: the red mask 0x00FF0000 is not one run of bits within a 16-bit pixel"},
         {"zero width", patched(dxt1, 16, 0, 4), "DDS: the picture of 0 x 4 pixels has no pixels"},
-        {"huge", patched(patched(dxt1, 16, 0x80000000, 4), 12, 0x80000000, 4), "DDS: the picture of 2147483648 x 2147483648"},
+        {"huge", patched(patched(dxt1, 16, 0x80000000, 4), 12, 0x80000000, 4),
+         "DDS: the picture of 2147483648 x 2147483648"},
         {"first level cut", TBytes(dxt1.begin(), dxt1.end() - 1), "DDS: the file ends inside the first level's pixels"},
-        {"uncompressed level cut", TBytes(rgbBytes.begin(), rgbBytes.end() - 4), "DDS: the file ends inside the first level's pixels"},
+        {"uncompressed level cut", TBytes(rgbBytes.begin(), rgbBytes.end() - 4),
+         "DDS: the file ends inside the first level's pixels"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(0u, Refusal(DecodeDDS, c.File).find(c.Reason)) << c.Name << ": " << Refusal(DecodeDDS, c.File);

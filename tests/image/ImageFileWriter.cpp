@@ -90,8 +90,8 @@ TBytes TgaPixel(std::uint32_t colour, int bits, bool grey)
     }
     else if (bits == 15 || bits == 16)
         AppendLE(pixel,
-                 (Alpha(colour) >= 128 ? 0x8000u : 0) | ToField(Red(colour), 31) << 10 | ToField(Green(colour), 31) << 5 |
-                     ToField(Blue(colour), 31),
+                 (Alpha(colour) >= 128 ? 0x8000u : 0) | ToField(Red(colour), 31) << 10 |
+                     ToField(Green(colour), 31) << 5 | ToField(Blue(colour), 31),
                  2);
     else
     {
@@ -226,7 +226,8 @@ TBytes CBmpFile::Bytes() const
         AppendLE(header, 0, 4);
         AppendLE(header, 2835, 4);
         AppendLE(header, 2835, 4);
-        AppendLE(header, static_cast<std::uint32_t>(PaletteColours ? PaletteColours : static_cast<int>(paletteCount)), 4);
+        AppendLE(header, static_cast<std::uint32_t>(PaletteColours ? PaletteColours : static_cast<int>(paletteCount)),
+                 4);
         AppendLE(header, 0, 4);
         if (HeaderSize >= 108)
             for (std::uint32_t mask : Masks)
@@ -239,8 +240,9 @@ TBytes CBmpFile::Bytes() const
     for (std::size_t i = 0; i < paletteCount; ++i)
     {
         const std::uint32_t colour = Picture.Palette[i];
-        header.insert(header.end(), {static_cast<unsigned char>(Blue(colour)), static_cast<unsigned char>(Green(colour)),
-                                     static_cast<unsigned char>(Red(colour))});
+        header.insert(header.end(),
+                      {static_cast<unsigned char>(Blue(colour)), static_cast<unsigned char>(Green(colour)),
+                       static_cast<unsigned char>(Red(colour))});
         if (entry == 4)
             header.push_back(0);
     }
@@ -266,7 +268,8 @@ TBytes CBmpFile::Bytes() const
             else if (Compression == 3)
                 PutLE(line, static_cast<std::size_t>(x) * Bits / 8, Pack(colour, Masks), Bits / 8);
             else if (Bits == 16)
-                PutLE(line, 2 * x, ToField(Red(colour), 31) << 10 | ToField(Green(colour), 31) << 5 | ToField(Blue(colour), 31), 2);
+                PutLE(line, 2 * x,
+                      ToField(Red(colour), 31) << 10 | ToField(Green(colour), 31) << 5 | ToField(Blue(colour), 31), 2);
             else
                 PutLE(line, 4 * x, colour, 4);
         }
@@ -286,7 +289,8 @@ TBytes CBmpFile::Bytes() const
     return file;
 }
 
-CTgaFile::CTgaFile(const TPicture& Picture, int ImageType, int Bits) : Picture(Picture), ImageType(ImageType), Bits(Bits)
+CTgaFile::CTgaFile(const TPicture& Picture, int ImageType, int Bits)
+    : Picture(Picture), ImageType(ImageType), Bits(Bits)
 {
 }
 
@@ -369,7 +373,8 @@ TBytes CPcxFile::Bytes() const
     AppendLE(file, 72, 2);
     for (int i = 0; i < 16; ++i)
     {
-        const std::uint32_t colour = Bits * Planes == 4 && i < static_cast<int>(Picture.Palette.size()) ? Picture.Palette[i] : 0;
+        const std::uint32_t colour =
+            Bits * Planes == 4 && i < static_cast<int>(Picture.Palette.size()) ? Picture.Palette[i] : 0;
         file.insert(file.end(), {static_cast<unsigned char>(Red(colour)), static_cast<unsigned char>(Green(colour)),
                                  static_cast<unsigned char>(Blue(colour))});
     }
@@ -442,7 +447,8 @@ TBytes CSgiFile::Bytes() const
             for (int index : StoredRow(Picture, stored, false))
             {
                 const int value = Channel(Picture.Palette[static_cast<std::size_t>(index)], shifts[Channels - 1][c]);
-                row.push_back(ChannelBytes == 2 ? static_cast<std::uint32_t>(value) * 257 : static_cast<std::uint32_t>(value));
+                row.push_back(ChannelBytes == 2 ? static_cast<std::uint32_t>(value) * 257
+                                                : static_cast<std::uint32_t>(value));
             }
             rows.push_back(row);
         }
@@ -474,8 +480,8 @@ TBytes CSgiFile::Bytes() const
 std::string PnmFile(const TPicture& Picture, int Kind, int MaxValue, const std::string& Separator)
 {
     const bool bitmap = Kind == 1 || Kind == 4;
-    std::string file = "P" + std::to_string(Kind) + "\n" + std::to_string(Picture.Width) + " " +
-                       std::to_string(Picture.Height) + "\n";
+    std::string file =
+        "P" + std::to_string(Kind) + "\n" + std::to_string(Picture.Width) + " " + std::to_string(Picture.Height) + "\n";
     if (!bitmap)
         file += std::to_string(MaxValue) + "\n";
     const bool ascii = Kind <= 3;

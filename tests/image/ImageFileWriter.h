@@ -46,9 +46,9 @@ struct CBmpFile
 
     TPicture Picture;
     int Bits;
-    std::uint32_t HeaderSize = 40;   // 12 for OS/2 1.x, 40, 108 or 124
-    std::uint32_t Compression = 0;   // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields
-    std::uint32_t Masks[4] = {};     // red, green, blue, alpha for bit fields
+    std::uint32_t HeaderSize = 40; // 12 for OS/2 1.x, 40, 108 or 124
+    std::uint32_t Compression = 0; // 0 RGB, 1 RLE8, 2 RLE4, 3 bit fields
+    std::uint32_t Masks[4] = {};   // red, green, blue, alpha for bit fields
     bool TopDown = false;
     std::int32_t PaletteColours = 0; // the palette's size in the header; 0 writes the picture's palette size
     std::int64_t PixelOffset = -1;   // where the pixels are; -1 puts them after the palette

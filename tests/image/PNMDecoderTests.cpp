@@ -128,5 +128,6 @@ TEST(PNMDecoder, BadHeadersAndSamplesAreRefusedWithTheirReason)
         {"P2 2 1 255 10 2x0", "PNM: the byte 15 in the ASCII samples is not a digit"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(0u, Refusal(DecodePNM, Text(c.File)).find(c.Reason)) << c.File << ": " << Refusal(DecodePNM, Text(c.File));
+        EXPECT_EQ(0u, Refusal(DecodePNM, Text(c.File)).find(c.Reason))
+            << c.File << ": " << Refusal(DecodePNM, Text(c.File));
 }

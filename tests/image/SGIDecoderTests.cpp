@@ -35,8 +35,8 @@ TEST(SGIDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
                 const TBytes expected = channels >= 3 ? (channels == 4 ? picture.Bgra() : Opaque(picture.Bgra()))
                                                       : Grey(picture.Bgra(), channels == 2);
                 const TBytes file = CSgiFile(picture, channels, bytes, rle).Bytes();
-                const std::string name = std::to_string(channels) + " channels of " + std::to_string(bytes) +
-                                         " bytes" + (rle ? ", RLE" : "");
+                const std::string name = std::to_string(channels) + " channels of " + std::to_string(bytes) + " bytes" +
+                                         (rle ? ", RLE" : "");
                 EXPECT_EQ(Describe(expected), Decoded(DecodeSGI, file)) << name;
                 if (bytes == 1 && channels != 2)
                 {
@@ -103,8 +103,10 @@ TEST(SGIDecoder, BadHeadersAndRunsAreRefusedWithTheirReason)
         {"colour map", patched(plain, 104, 1, 4), "SGI: the colour map kind 1 (byte 104) is not supported"},
         {"zero width", patched(plain, 6, 0, 2), "SGI: the picture of 0 x 2 pixels has no pixels"},
         {"RLE tables cut", TBytes(rle.begin(), rle.begin() + 530), "SGI: the file ends inside the RLE offset table"},
-        {"RLE length table cut", TBytes(rle.begin(), rle.begin() + 550), "SGI: the file ends inside the RLE length table"},
-        {"run longer than the row", longRun, "SGI: the run of 5 pixels at byte 560 goes past the end of row 0 of channel 0"},
+        {"RLE length table cut", TBytes(rle.begin(), rle.begin() + 550),
+         "SGI: the file ends inside the RLE length table"},
+        {"run longer than the row", longRun,
+         "SGI: the run of 5 pixels at byte 560 goes past the end of row 0 of channel 0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(0u, Refusal(DecodeSGI, c.File).find(c.Reason)) << c.Name << ": " << Refusal(DecodeSGI, c.File);

@@ -129,7 +129,8 @@ TEST(TGADecoder, BadHeadersIndicesAndRunsAreRefusedWithTheirReason)
         TBytes File;
         const char* Reason;
     } cases[] = {
-        {"cut inside the header", TBytes(trueColour.begin(), trueColour.begin() + 10), "TGA: the file ends inside the header"},
+        {"cut inside the header", TBytes(trueColour.begin(), trueColour.begin() + 10),
+         "TGA: the file ends inside the header"},
         {"no image", patched(trueColour, 2, 0, 1), "TGA: the image type 0 (byte 2) is not supported"},
         {"unknown image type", patched(trueColour, 2, 32, 1), "TGA: the image type 32 (byte 2) is not supported"},
         {"true colour of 8 bits", patched(trueColour, 16, 8, 1), "TGA: a true-colour picture cannot have 8 bits"},
@@ -139,8 +140,10 @@ TEST(TGADecoder, BadHeadersIndicesAndRunsAreRefusedWithTheirReason)
         {"map entries of 8 bits", patched(Mapped(six, 1, 24, 0).Bytes(), 7, 8, 1),
          "TGA: colour map entries of 8 bits (byte 7) are not supported"},
         {"map type 2", patched(trueColour, 1, 2, 1), "TGA: the colour map type 2 (byte 1) is not supported"},
-        {"map past the end", patched(Mapped(six, 1, 24, 0).Bytes(), 5, 60000, 2), "TGA: the file ends inside the colour map"},
-        {"index outside the map", outside, "TGA: the colour index 1 at byte 47 lies outside the colour map of entries 2 to 7"},
+        {"map past the end", patched(Mapped(six, 1, 24, 0).Bytes(), 5, 60000, 2),
+         "TGA: the file ends inside the colour map"},
+        {"index outside the map", outside,
+         "TGA: the colour index 1 at byte 47 lies outside the colour map of entries 2 to 7"},
         {"zero height", patched(trueColour, 14, 0, 2), "TGA: the picture of 5 x 0 pixels has no pixels"},
         {"run past the picture", longRun, "TGA: the packet of 10 pixels at byte 18 goes past the end of the picture"},
     };
@@ -148,8 +151,9 @@ TEST(TGADecoder, BadHeadersIndicesAndRunsAreRefusedWithTheirReason)
         EXPECT_EQ(0u, Refusal(DecodeTGA, c.File).find(c.Reason)) << c.Name << ": " << Refusal(DecodeTGA, c.File);
 
     const TImageLimits small = {16, 64};
-    EXPECT_EQ(0u, Refusal(DecodeTGA, Tga(Colours(9, 8, 2), 2, 24).Bytes(), small)
-                      .find("TGA: the picture of 9 x 8 pixels is larger than the limit of 16 pixels a side and 64 pixels"));
+    EXPECT_EQ(0u,
+              Refusal(DecodeTGA, Tga(Colours(9, 8, 2), 2, 24).Bytes(), small)
+                  .find("TGA: the picture of 9 x 8 pixels is larger than the limit of 16 pixels a side and 64 pixels"));
     EXPECT_EQ(0u, Refusal(DecodeTGA, Tga(Colours(17, 1, 2), 2, 24).Bytes(), small).find("TGA: the picture of 17 x 1"));
     EXPECT_EQ("decoded", Refusal(DecodeTGA, Tga(Colours(16, 4, 2), 2, 24).Bytes(), small));
 }

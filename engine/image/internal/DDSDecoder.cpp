@@ -260,6 +260,13 @@ void DecodeBlocks(const unsigned char* data, const TLayout& layout, TDecodedImag
 
 void DecodeMasked(const CImageBytes& file, const unsigned char* data, const TLayout& layout, TDecodedImage& image)
 {
+    // Pixels stored as the loader delivers them are copied as they are.
+    if (layout.PixelBits == 32 && layout.Masks[0] == 0xFF && layout.Masks[1] == 0xFF00 && layout.Masks[2] == 0xFF0000 &&
+        layout.Masks[3] == 0xFF000000 && !layout.Luminance)
+    {
+        std::memcpy(image.Pixels.data(), data, image.Pixels.size());
+        return;
+    }
     const CChannelMasks masks(file, layout.Masks, layout.PixelBits);
     const int bytes = layout.PixelBits / 8;
     const std::size_t count = static_cast<std::size_t>(image.Width) * image.Height;

@@ -156,6 +156,28 @@ void DecodeAscii(const CImageBytes& file, const std::vector<unsigned char>& byte
         }
 }
 
+// One byte a sample, the usual grey maps and pixmaps: each sample through the scale table, no other choice per pixel.
+void DecodeByteSamples(const unsigned char* data, int channels, const std::vector<unsigned char>& scale,
+                       TDecodedImage& image)
+{
+    unsigned char table[256];
+    for (int value = 0; value < 256; ++value)
+        table[value] = static_cast<std::size_t>(value) < scale.size() ? scale[value] : 255;
+    const std::size_t pixels = static_cast<std::size_t>(image.Width) * image.Height;
+    unsigned char* out = image.Pixels.data();
+    if (channels == 3)
+        for (std::size_t i = 0; i < pixels; ++i, data += 3, out += 4)
+        {
+            out[0] = table[data[2]];
+            out[1] = table[data[1]];
+            out[2] = table[data[0]];
+            out[3] = 255;
+        }
+    else
+        for (std::size_t i = 0; i < pixels; ++i, ++data, out += 4)
+            out[0] = out[1] = out[2] = table[data[0]], out[3] = 255;
+}
+
 void DecodeBinary(const CImageBytes& file, const TPnmHeader& header, const std::vector<unsigned char>& scale,
                   TDecodedImage& image)
 {
@@ -165,6 +187,11 @@ void DecodeBinary(const CImageBytes& file, const TPnmHeader& header, const std::
                                                  : static_cast<std::size_t>(image.Width) * channels * sampleBytes;
     std::vector<unsigned char> scratch;
     const unsigned char* data = file.Padded(header.DataStart, rowBytes * image.Height, scratch);
+    if (!header.Bitmap() && sampleBytes == 1)
+    {
+        DecodeByteSamples(data, channels, scale, image);
+        return;
+    }
     for (int y = 0; y < image.Height; ++y)
     {
         const unsigned char* row = data + rowBytes * y;

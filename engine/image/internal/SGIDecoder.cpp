@@ -76,8 +76,12 @@ private:
         const std::size_t rowBytes = static_cast<std::size_t>(m_Header.Width) * m_Header.ChannelBytes;
         const std::size_t at = HEADER_SIZE + (static_cast<std::size_t>(channel) * m_Header.Height + stored) * rowBytes;
         const unsigned char* row = m_File.Padded(at, rowBytes, m_Scratch);
-        for (int x = 0; x < m_Header.Width; ++x)
-            out[4 * x] = Sample(row + x * m_Header.ChannelBytes);
+        if (m_Header.ChannelBytes == 1)
+            for (int x = 0; x < m_Header.Width; ++x)
+                out[4 * x] = row[x];
+        else
+            for (int x = 0; x < m_Header.Width; ++x)
+                out[4 * x] = Sample(row + 2 * x);
     }
 
     // Runs of one sample repeated (count with bit 7 clear) or of count samples (bit 7 set); count 0 ends the row.
@@ -135,13 +139,12 @@ TDecodedImage DecodeSGI(const std::vector<unsigned char>& File, const TImageLimi
         unsigned char* out = image.Row(image.Height - 1 - stored);
         for (int channel = 0; channel < header.Channels; ++channel)
             rows.Read(stored, channel, out + TARGETS[header.Channels - 1][channel]);
-        for (int x = 0; x < image.Width; ++x)
-        {
-            if (header.Channels <= 2)
+        if (header.Channels <= 2)
+            for (int x = 0; x < image.Width; ++x)
                 out[4 * x] = out[4 * x + 1] = out[4 * x + 2];
-            if (header.Channels != 2 && header.Channels != 4)
+        if (header.Channels != 2 && header.Channels != 4)
+            for (int x = 0; x < image.Width; ++x)
                 out[4 * x + 3] = 255;
-        }
     }
     return image;
 }

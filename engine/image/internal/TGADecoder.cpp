@@ -152,24 +152,97 @@ private:
     std::vector<std::uint32_t> m_Map;
 };
 
-// The pixels in file order, `count` of them, as BGRA words.
-void DecodeUncompressed(const CImageBytes& file, const CTgaPixels& pixels, std::size_t at, std::uint32_t* out,
-                        std::size_t count)
+// Where the pixels go, in the order the file stores them: rows from the bottom or the top, pixels from the left or
+// the right.
+class CPixelCursor
+{
+public:
+    CPixelCursor(TDecodedImage& image, const TTgaHeader& header)
+        : m_Image(image), m_TopDown(header.Descriptor & 0x20), m_RightToLeft(header.Descriptor & 0x10)
+    {
+        StartRow();
+    }
+
+    void Put(std::uint32_t colour)
+    {
+        std::memcpy(m_Pixel, &colour, 4);
+        m_Pixel += m_Step;
+        if (++m_Column == m_Image.Width)
+        {
+            m_Column = 0;
+            ++m_Stored;
+            if (m_Stored < m_Image.Height)
+                StartRow();
+        }
+    }
+
+private:
+    void StartRow()
+    {
+        unsigned char* row = m_Image.Row(m_TopDown ? m_Stored : m_Image.Height - 1 - m_Stored);
+        m_Pixel = m_RightToLeft ? row + 4 * (m_Image.Width - 1) : row;
+        m_Step = m_RightToLeft ? -4 : 4;
+    }
+
+    TDecodedImage& m_Image;
+    bool m_TopDown;
+    bool m_RightToLeft;
+    int m_Stored = 0;
+    int m_Column = 0;
+    unsigned char* m_Pixel = nullptr;
+    std::ptrdiff_t m_Step = 4;
+};
+
+// Rows of 24 or 32 bits from the left: the common layouts, a row at a time.
+bool DecodeTrueColourRows(const TTgaHeader& header, const unsigned char* bytes, TDecodedImage& image)
+{
+    const int size = header.PixelBits / 8;
+    if (header.Kind() != KIND_TRUE_COLOUR || (size != 3 && size != 4) || (header.Descriptor & 0x10))
+        return false;
+    const bool topDown = header.Descriptor & 0x20;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.Width) * size;
+    for (int stored = 0; stored < image.Height; ++stored, bytes += rowBytes)
+    {
+        unsigned char* out = image.Row(topDown ? stored : image.Height - 1 - stored);
+        if (size == 4)
+        {
+            std::memcpy(out, bytes, rowBytes);
+            continue;
+        }
+        for (int x = 0; x < image.Width; ++x, out += 4)
+        {
+            out[0] = bytes[3 * x];
+            out[1] = bytes[3 * x + 1];
+            out[2] = bytes[3 * x + 2];
+            out[3] = 255;
+        }
+    }
+    return true;
+}
+
+void DecodeUncompressed(const CImageBytes& file, const TTgaHeader& header, const CTgaPixels& pixels, std::size_t at,
+                        TDecodedImage& image)
 {
     const int size = pixels.PixelBytes();
+    const std::size_t count = static_cast<std::size_t>(image.Width) * image.Height;
     std::vector<unsigned char> scratch;
     const unsigned char* bytes = file.Padded(at, count * size, scratch);
+    if (DecodeTrueColourRows(header, bytes, image))
+        return;
+    CPixelCursor cursor(image, header);
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = pixels.Colour(bytes + i * size, at + i * size);
+        cursor.Put(pixels.Colour(bytes + i * size, at + i * size));
 }
 
 // Packets of 1 to 128 pixels, a run of one value or that many values; runs may cross rows but not the end of the
 // picture. Each packet fills at least one pixel, so the loop ends with the picture.
-void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file, const CTgaPixels& pixels,
-               std::size_t at, std::uint32_t* out, std::size_t count)
+void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file, const TTgaHeader& header,
+               const CTgaPixels& pixels, std::size_t at, TDecodedImage& image)
 {
     CByteStream stream(bytes, at, bytes.size());
+    CPixelCursor cursor(image, header);
     const int size = pixels.PixelBytes();
+    const std::size_t count = static_cast<std::size_t>(image.Width) * image.Height;
     unsigned char value[4];
     std::size_t filled = 0;
     while (filled < count && !stream.AtEnd())
@@ -180,13 +253,18 @@ void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file,
         if (length > count - filled)
             file.Fail("the packet of " + std::to_string(length) + " pixels at byte " + std::to_string(packetAt) +
                       " goes past the end of the picture");
+        std::uint32_t colour = 0;
         for (std::size_t i = 0; i < length; ++i)
         {
             if (i == 0 || !(packet & 0x80))
+            {
                 for (int b = 0; b < size; ++b)
                     value[b] = stream.Next();
-            out[filled++] = pixels.Colour(value, stream.Position() - size);
+                colour = pixels.Colour(value, stream.Position() - size);
+            }
+            cursor.Put(colour);
         }
+        filled += length;
     }
 }
 
@@ -199,25 +277,10 @@ TDecodedImage DecodeTGA(const std::vector<unsigned char>& File, const TImageLimi
     CheckLayout(file, header);
     const CTgaPixels pixels(file, header);
     TDecodedImage image = NewDecodedImage("TGA", header.Width, header.Height, Limits);
-
-    const std::size_t count = static_cast<std::size_t>(image.Width) * image.Height;
-    std::vector<std::uint32_t> words(count);
     if (header.Rle())
-        DecodeRle(File, file, pixels, pixels.MapEnd(), words.data(), count);
+        DecodeRle(File, file, header, pixels, pixels.MapEnd(), image);
     else
-        DecodeUncompressed(file, pixels, pixels.MapEnd(), words.data(), count);
-
-    const bool topDown = header.Descriptor & 0x20, rightToLeft = header.Descriptor & 0x10;
-    for (int stored = 0; stored < image.Height; ++stored)
-    {
-        const std::uint32_t* row = words.data() + static_cast<std::size_t>(stored) * image.Width;
-        unsigned char* out = image.Row(topDown ? stored : image.Height - 1 - stored);
-        if (rightToLeft)
-            for (int x = 0; x < image.Width; ++x)
-                std::memcpy(out + 4 * x, &row[image.Width - 1 - x], 4);
-        else
-            std::memcpy(out, row, static_cast<std::size_t>(image.Width) * 4);
-    }
+        DecodeUncompressed(file, header, pixels, pixels.MapEnd(), image);
     return image;
 }
 

@@ -33,7 +33,8 @@ TSeeds BmpSeeds()
     CBmpFile fields(Colours(4, 3, 5, false), 32);
     fields.HeaderSize = 124;
     fields.Compression = 3;
-    fields.Masks[0] = 0x00FF0000, fields.Masks[1] = 0x0000FF00, fields.Masks[2] = 0x000000FF, fields.Masks[3] = 0xFF000000;
+    fields.Masks[0] = 0x00FF0000, fields.Masks[1] = 0x0000FF00, fields.Masks[2] = 0x000000FF,
+    fields.Masks[3] = 0xFF000000;
     seeds["fields.bmp"] = fields.Bytes();
     CBmpFile os2(Colours(3, 5, 4), 8);
     os2.HeaderSize = 12;
@@ -52,7 +53,7 @@ TSeeds TgaSeeds()
         const char* Name;
         int Type;
         int Bits;
-    } layouts[] = {{"mapped", 1, 8}, {"true16", 2, 16}, {"true24", 2, 24}, {"true32", 2, 32}, {"grey", 3, 8},
+    } layouts[] = {{"mapped", 1, 8},     {"true16", 2, 16},   {"true24", 2, 24}, {"true32", 2, 32}, {"grey", 3, 8},
                    {"greyalpha", 3, 16}, {"rlemapped", 9, 8}, {"rle24", 10, 24}, {"rle32", 10, 32}, {"rlegrey", 11, 8}};
     for (const auto& layout : layouts)
     {
@@ -153,7 +154,7 @@ TSeeds LoaderSeeds()
 {
     // The selector bytes of LoaderFuzzer.cpp's extensions.
     const std::map<std::string, unsigned char> selectors = {{"bmp", 0}, {"dds", 1}, {"pcx", 3}, {"pnm", 5},
-                                                           {"raw", 6}, {"sgi", 7}, {"tga", 8}};
+                                                            {"raw", 6}, {"sgi", 7}, {"tga", 8}};
     const std::map<std::string, std::function<TSeeds()>> writers = {
         {"bmp", BmpSeeds}, {"dds", DdsSeeds}, {"pcx", PcxSeeds}, {"pnm", PnmSeeds},
         {"raw", RawSeeds}, {"sgi", SgiSeeds}, {"tga", TgaSeeds}};
