@@ -144,10 +144,7 @@ void DecodeWithDevILInProgram(const std::string& path)
 class CBenchFile
 {
 public:
-    CBenchFile(const std::string& name, const TBytes& bytes) : m_Path("bench-" + name)
-    {
-        SaveBytes(m_Path, bytes);
-    }
+    CBenchFile(const std::string& name, const TBytes& bytes) : m_Path("bench-" + name) { SaveBytes(m_Path, bytes); }
     ~CBenchFile() { std::filesystem::remove(m_Path); }
 
     const std::string& Path() const { return m_Path; }
@@ -162,8 +159,7 @@ void Load(const std::string& path)
     benchmark::DoNotOptimize(image->GetData());
 }
 
-void AgainstRead(benchmark::State& state, const std::string& name, const std::function<TBytes()>& bytes,
-                 double target)
+void AgainstRead(benchmark::State& state, const std::string& name, const std::function<TBytes()>& bytes, double target)
 {
     const CBenchFile file(name, bytes());
     Bench::MeasureAgainstLimit(
@@ -174,8 +170,7 @@ void AgainstRead(benchmark::State& state, const std::string& name, const std::fu
         });
 }
 
-void AgainstDevIL(benchmark::State& state, const std::string& name, const std::function<TBytes()>& bytes,
-                  double target)
+void AgainstDevIL(benchmark::State& state, const std::string& name, const std::function<TBytes()>& bytes, double target)
 {
     const CBenchFile file(name, bytes());
     Bench::MeasureAgainstLimit(
@@ -296,9 +291,12 @@ BENCHMARK_CAPTURE(AgainstDevIL, PGM, "pgm.pnm", Pgm, 1.0)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_DXT1, "dxt1.dds", Dxt1, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_DXT5, "dxt5.dds", Dxt5, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_A8R8G8B8, "argb.dds", Argb, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstDevIL, PNG_child_process, "saved.png", [] { return SavedByTheLoader("png"); }, 3.5)
+BENCHMARK_CAPTURE(
+    AgainstDevIL, PNG_child_process, "saved.png", [] { return SavedByTheLoader("png"); }, 3.5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstDevIL, JPEG_child_process, "saved.jpg", [] { return SavedByTheLoader("jpg"); }, 3.5)
+BENCHMARK_CAPTURE(
+    AgainstDevIL, JPEG_child_process, "saved.jpg", [] { return SavedByTheLoader("jpg"); }, 3.5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstDevIL, TIFF_child_process, "saved.tif", [] { return SavedByTheLoader("tif"); }, 3.5)
+BENCHMARK_CAPTURE(
+    AgainstDevIL, TIFF_child_process, "saved.tif", [] { return SavedByTheLoader("tif"); }, 3.5)
     ->Unit(benchmark::kMillisecond);

@@ -3,12 +3,14 @@
 #include <Orna/OrnaLogger.h>
 #include <Orna/OrnaRaise.h>
 
+#include "internal/ChildProcess.h"
 #include "internal/DevILDecoding.h"
 #include "internal/ImageFileDecoding.h"
 
 #include <IL/il.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -72,6 +74,28 @@ private:
     ILuint m_Name = 0;
 };
 
+// The step of a save that failed, as the child writing the file leaves it.
+enum TSaveStep : int
+{
+    SAVE_WRITE = 0,
+    SAVE_TEX_IMAGE = 1
+};
+
+// In the child process: the picture as a DevIL image, written to `path` by the writer of its extension.
+bool WriteWithDevIL(const CImage& pixels, const std::string& path, unsigned char* failedStep)
+{
+    CBoundImage bound;
+    // ilTexImage copies the pixels: the cast only makes up for its missing const.
+    if (!ilTexImage(pixels.GetSize().x, pixels.GetSize().y, 1, GetBytesPerPixel(PXF_A8R8G8B8), IL_BGRA,
+                    IL_UNSIGNED_BYTE, const_cast<unsigned char*>(pixels.GetData())))
+    {
+        const TSaveStep step = SAVE_TEX_IMAGE;
+        std::memcpy(failedStep, &step, sizeof(step));
+        return false;
+    }
+    return ilSaveImage(path.c_str()) == IL_TRUE;
+}
+
 } // namespace
 
 CImagesLoader::CImagesLoader()
@@ -116,24 +140,29 @@ void CImagesLoader::SaveToFile(const CImage* Object, const std::string& Filename
     pixels.CopyImage(*Object);
     // An image made by ilTexImage starts with its bottom row; each writer puts the rows in its format's order.
     pixels.Flip();
+    // From an image without pixels ilTexImage would make one pixel of undefined value: that is refused as its
+    // failure.
+    if (!pixels.GetData())
+        ORNA_THROW(CLoadingFailed(Filename, "DevIL error : call to ilTexImage failed", "CImagesLoader::SaveToFile"));
     const std::string path = NativePath(Filename);
     const std::string temporary = TemporaryPath(path);
+    // DevIL writes in a child process, which its writers cannot take down with them (libjpeg ends the process on a
+    // picture wider than 65500 pixels), beside the file, which the picture replaces only when it is whole.
+    const CSharedBlock failedStep(sizeof(TSaveStep));
+    const TChildResult result =
+        RunInChildProcess([&] { return WriteWithDevIL(pixels, temporary, failedStep.Data()); }, DEVIL_MILLISECONDS);
+    std::error_code error;
+    if (result.Outcome == CHILD_SUCCEEDED)
+        std::filesystem::rename(temporary, path, error);
+    if (result.Outcome != CHILD_SUCCEEDED || error)
     {
-        CBoundImage bound;
-        // ilTexImage copies the pixels: the cast only makes up for its missing const. From an image without
-        // pixels it would make one pixel of undefined value, so that is refused as a failure of this step.
-        if (!pixels.GetData() || !ilTexImage(pixels.GetSize().x, pixels.GetSize().y, 1, GetBytesPerPixel(PXF_A8R8G8B8),
-                                             IL_BGRA, IL_UNSIGNED_BYTE, const_cast<unsigned char*>(pixels.GetData())))
-            ORNA_THROW(
-                CLoadingFailed(Filename, "DevIL error : call to ilTexImage failed", "CImagesLoader::SaveToFile"));
-        // The picture is written beside the file and then takes its place, so a failed save leaves the file as it was.
-        std::error_code error;
-        if (!ilSaveImage(temporary.c_str()) || (std::filesystem::rename(temporary, path, error), error))
-        {
-            std::filesystem::remove(temporary, error);
-            ORNA_THROW(
-                CLoadingFailed(Filename, "DevIL error : call to ilSaveImage failed", "CImagesLoader::SaveToFile"));
-        }
+        std::filesystem::remove(temporary, error);
+        TSaveStep step;
+        std::memcpy(&step, failedStep.Data(), sizeof(step));
+        ORNA_THROW(CLoadingFailed(Filename,
+                                  step == SAVE_TEX_IMAGE ? "DevIL error : call to ilTexImage failed"
+                                                         : "DevIL error : call to ilSaveImage failed",
+                                  "CImagesLoader::SaveToFile"));
     }
     ILogger::Log("Save of the image : %s", Filename.c_str());
 }

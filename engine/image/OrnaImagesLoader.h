@@ -7,7 +7,8 @@
 // BMP, DDS, PCX, PNM, raw, SGI and TGA files are decoded by the engine itself; PNG, JPEG, TIFF and the other
 // formats DevIL knows by extension are decoded by DevIL in a child process, which is ended after 10 seconds. No
 // file is trusted: a picture of more than 32768 pixels a side or 8192 x 8192 pixels (256 MiB) is refused, and so
-// is every file whose sizes, offsets, palette indices or runs do not fit what it holds. Saving goes through DevIL.
+// is every file whose sizes, offsets, palette indices or runs do not fit what it holds. Saving goes through DevIL,
+// in a child process too.
 // DevIL has one global state, which the loader sets up when it is built and shuts down when it is deleted: the
 // engine keeps a single instance.
 #pragma once

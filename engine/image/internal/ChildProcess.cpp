@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -26,9 +27,17 @@ void RestoreDefaultCrashHandling()
         std::signal(signal, SIG_DFL);
 }
 
+// A library that ends the child with exit() (libjpeg's default error handler does) must not run the program's
+// exit handlers in it: this one, registered last, runs first and ends the child as failed.
+void EndWithoutExitHandlers()
+{
+    _exit(EXIT_FAILED);
+}
+
 [[noreturn]] void RunChild(const std::function<bool()>& work)
 {
     RestoreDefaultCrashHandling();
+    std::atexit(EndWithoutExitHandlers);
     bool succeeded = false;
     try
     {

@@ -2,8 +2,9 @@
 // it takes too long.
 //
 // The child shares nothing with the program but a block of memory mapped for both (CSharedBlock), where it leaves
-// its result. It runs only the work and ends with _exit, so nothing of the program (its log, its buffered output,
-// its exit handlers) runs twice. The work must not rely on other threads: a forked child has only one.
+// its result, and the files it writes. It runs only the work and ends with _exit, also when the work calls exit(),
+// so nothing of the program (its log, its buffered output, its exit handlers) runs twice; a crash ends it without
+// the program's signal handlers. The work must not rely on other threads: a forked child has only one.
 #pragma once
 
 #include <cstddef>
