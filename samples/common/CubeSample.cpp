@@ -4,8 +4,7 @@
 
 namespace Orna::Samples {
 
-CCubeSample::CCubeSample()
-    : CSampleFrame({{"Textures", "Fonts"}, CColor(255, 255, 255), false, STATISTICS_PLACEHOLDER})
+CCubeSample::CCubeSample() : CSampleFrame({{"Textures", "Fonts"}, CColor(255, 255, 255), false, STATISTICS_PLACEHOLDER})
 {
 }
 
