@@ -56,7 +56,9 @@ TMesh Sphere(unsigned int slices, unsigned int stacks)
     {
         for (unsigned int slice = 0; slice < slices; ++slice)
         {
-            const auto corner = [&](unsigned int s, unsigned int t) { return static_cast<unsigned short>(t * row + s); };
+            const auto corner = [&](unsigned int s, unsigned int t) {
+                return static_cast<unsigned short>(t * row + s);
+            };
             const unsigned short topLeft = corner(slice, stack), topRight = corner(slice + 1, stack);
             const unsigned short bottomLeft = corner(slice, stack + 1), bottomRight = corner(slice + 1, stack + 1);
             AddOutwardTriangle(mesh, topLeft, bottomLeft, topRight);
