@@ -1,7 +1,10 @@
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaMD2Loader.h>
 
 #include "internal/MD2Decoder.h"
 #include "internal/ModelLoading.h"
+
+#include <utility>
 
 namespace Orna {
 
@@ -16,7 +19,8 @@ CModel* CMD2Loader::LoadFromFile(const std::string& Filename)
     {
         ORNA_THROW(CLoadingFailed(Filename, e.what(), "CMD2Loader::LoadFromFile"));
     }
-    return new CModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(), "");
+    return new CAnimatedModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(),
+                              nullptr, std::move(mesh.KeyFrames));
 }
 
 } // namespace Orna

@@ -1,8 +1,11 @@
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaMDLQ1Loader.h>
 
 #include "internal/MDLQ1Decoder.h"
 #include "internal/ModelLoading.h"
+
+#include <utility>
 
 namespace Orna {
 
@@ -18,7 +21,8 @@ CModel* CMDLQ1Loader::LoadFromFile(const std::string& Filename)
         ORNA_THROW(CLoadingFailed(Filename, e.what(), "CMDLQ1Loader::LoadFromFile"));
     }
     CImage skin(mesh.SkinSize, PXF_A8R8G8B8, mesh.Skin.data());
-    return new CModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(), &skin);
+    return new CAnimatedModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(),
+                              &skin, std::move(mesh.KeyFrames));
 }
 
 } // namespace Orna

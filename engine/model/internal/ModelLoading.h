@@ -7,7 +7,7 @@
 
 namespace Orna {
 
-// The whole file; CBadModelFile when it cannot be opened.
+// The whole file, in one read of its size; CBadModelFile when it cannot be opened or read.
 std::vector<unsigned char> ReadModelFile(const std::string& Filename);
 
 // Opaque white as the active render system wants vertex colours.

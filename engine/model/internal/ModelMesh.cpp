@@ -1,42 +1,64 @@
 #include "ModelMesh.h"
 
 #include "NormalTable.h"
+#include "PackedVertex.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Orna {
 
-std::vector<TPackedVertex> ReadPackedVertices(CModelFileReader& Reader, std::size_t Count)
+namespace {
+
+// The largest normal index of the records, which the table's size is checked against once for the block.
+unsigned char LargestNormal(const unsigned char* bytes, std::size_t count)
 {
-    Reader.Expect(Count, 4);
-    std::vector<TPackedVertex> vertices(Count);
-    for (std::size_t i = 0; i < Count; ++i)
+    unsigned char largest = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        largest = std::max(largest, bytes[4 * i + 3]);
+    return largest;
+}
+
+} // namespace
+
+void AppendFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame)
+{
+    const std::size_t count = KeyFrames.VertexCount;
+    if (LargestNormal(Bytes, count) >= NORMAL_COUNT)
     {
-        const unsigned char* bytes = Reader.ReadBytes(4);
-        if (bytes[3] >= NORMAL_COUNT)
-            throw CBadModelFile("Vertex " + std::to_string(i) + " has the normal index " + std::to_string(bytes[3]) +
-                                ", beyond the " + std::to_string(NORMAL_COUNT) + " normals");
-        vertices[i] = {bytes[0], bytes[1], bytes[2], bytes[3]};
+        std::size_t i = 0;
+        while (Bytes[4 * i + 3] < NORMAL_COUNT)
+            ++i;
+        throw CBadModelFile("Vertex " + std::to_string(i) + (Frame > 0 ? " of frame " + std::to_string(Frame) : "") +
+                            " has the normal index " + std::to_string(Bytes[4 * i + 3]) + ", beyond the " +
+                            std::to_string(NORMAL_COUNT) + " normals");
     }
-    return vertices;
+    const std::size_t start = KeyFrames.Vertices.size();
+    KeyFrames.Vertices.resize(start + count);
+    static_assert(sizeof(CAnimatedModel::TPackedVertex) == 4, "key-frame vertices are kept as the files store them");
+    std::copy(Bytes, Bytes + 4 * count, reinterpret_cast<unsigned char*>(KeyFrames.Vertices.data() + start));
 }
 
-CModel::TVertex UnpackVertex(const TFrame& Frame, std::size_t Index, std::uint32_t Color,
-                             const CVector2<float>& TexCoords)
+void AppendTriangle(TModelMesh& Mesh, const std::uint32_t (&FrameVertices)[3], std::uint32_t Color,
+                    const CVector2<float> (&TexCoords)[3])
 {
-    const TPackedVertex& packed = Frame.Vertices[Index];
-    const float* normal = NORMAL_TABLE[packed.Normal];
-    return {CVector3<float>(packed.X * Frame.Scale.x + Frame.Translate.x, packed.Y * Frame.Scale.y + Frame.Translate.y,
-                            packed.Z * Frame.Scale.z + Frame.Translate.z),
-            CVector3<float>(normal[0], normal[1], normal[2]), Color, TexCoords};
-}
-
-void AppendTriangle(TModelMesh& Mesh, const CModel::TVertex (&Corners)[3])
-{
+    const CAnimatedModel::TKeyFrame& frame = Mesh.KeyFrames.Frames[0];
     const unsigned short first = static_cast<unsigned short>(Mesh.Vertices.size());
-    Mesh.Vertices.insert(Mesh.Vertices.end(), Corners, Corners + 3);
+    for (int k = 0; k < 3; ++k)
+    {
+        const CAnimatedModel::TPackedVertex& vertex = Mesh.KeyFrames.Vertices[FrameVertices[k]];
+        Mesh.Vertices.push_back({UnpackPosition(frame, vertex), UnpackNormal(vertex), Color, TexCoords[k]});
+        Mesh.KeyFrames.CornerVertices.push_back(FrameVertices[k]);
+    }
     for (unsigned short corner : {2, 1, 0})
         Mesh.Indices.push_back(static_cast<unsigned short>(first + corner));
+}
+
+void ReserveTriangles(TModelMesh& Mesh, std::size_t Triangles)
+{
+    Mesh.Vertices.reserve(3 * Triangles);
+    Mesh.Indices.reserve(3 * Triangles);
+    Mesh.KeyFrames.CornerVertices.reserve(3 * Triangles);
 }
 
 void CheckSkinSize(std::int32_t Width, std::int32_t Height)
