@@ -3,7 +3,6 @@
 #include <Orna/OrnaRaise.h>
 
 #include "internal/AnimationTable.h"
-#include "internal/NormalTable.h"
 #include "internal/PackedVertex.h"
 
 #include <algorithm>
@@ -32,9 +31,6 @@ bool Fits(const CAnimatedModel::TKeyFrames& keyFrames, unsigned long vertexCount
         return false;
     for (std::uint32_t vertex : keyFrames.CornerVertices)
         if (vertex >= keyFrames.VertexCount)
-            return false;
-    for (const CAnimatedModel::TPackedVertex& vertex : keyFrames.Vertices)
-        if (vertex.Normal >= NORMAL_COUNT)
             return false;
     for (const CAnimatedModel::TAnimation& animation : keyFrames.Animations)
         if (!FitsFrames(animation, static_cast<unsigned long>(keyFrames.Frames.size())))
@@ -99,13 +95,13 @@ bool CAnimatedModel::TPose::operator==(const TPose& other) const
     return First == other.First && Second == other.Second && Blend == other.Blend;
 }
 
-CAnimatedModel::CAnimatedModel(const TVertex* pVertices, unsigned long NbVertices, const unsigned short* pIndices,
-                               unsigned long NbIndices, CImage* Texture, TKeyFrames KeyFrames)
-    : CModel(pVertices, NbVertices, pIndices, NbIndices, Texture), m_KeyFrames(std::move(KeyFrames)),
-      m_Pose(pVertices, pVertices + NbVertices), m_Shown{0, 0, 0}, m_pAnimation(nullptr), m_Loop(false),
-      m_Seconds(0)
+CAnimatedModel::CAnimatedModel(std::vector<TVertex> Vertices, const unsigned short* pIndices, unsigned long NbIndices,
+                               CImage* Texture, TKeyFrames KeyFrames)
+    : CModel(Vertices.data(), static_cast<unsigned long>(Vertices.size()), pIndices, NbIndices, Texture),
+      m_KeyFrames(std::move(KeyFrames)), m_Pose(std::move(Vertices)), m_Shown{0, 0, 0}, m_pAnimation(nullptr),
+      m_Loop(false), m_Seconds(0)
 {
-    ORNA_ASSERT(Fits(m_KeyFrames, NbVertices));
+    ORNA_ASSERT(Fits(m_KeyFrames, static_cast<unsigned long>(m_Pose.size())));
 }
 
 CAnimatedModel::~CAnimatedModel() = default;
@@ -122,9 +118,8 @@ unsigned long CAnimatedModel::GetFrameCount() const
 
 void CAnimatedModel::Play(const std::string& Name, bool Loop)
 {
-    const auto found =
-        std::find_if(m_KeyFrames.Animations.begin(), m_KeyFrames.Animations.end(),
-                     [&Name](const TAnimation& animation) { return animation.Name == Name; });
+    const auto found = std::find_if(m_KeyFrames.Animations.begin(), m_KeyFrames.Animations.end(),
+                                    [&Name](const TAnimation& animation) { return animation.Name == Name; });
     if (found == m_KeyFrames.Animations.end())
         ORNA_THROW(CUnsupported("the animation '" + Name + "', which the model does not have (its animations: " +
                                     NamesOf(m_KeyFrames.Animations) + ")",

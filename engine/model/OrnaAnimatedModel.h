@@ -27,9 +27,17 @@ class CImage;
 class ORNA_EXPORT CAnimatedModel : public CModel
 {
 public:
-    // A key-frame vertex: position (X × Scale + Translate on each axis) and normal index, below 162.
+    // A key-frame vertex: position (X × Scale + Translate on each axis) and normal index, below 162 (an index
+    // beyond the table takes its last entry). Built uninitialised, since arrays of them are sized before they
+    // are filled.
     struct TPackedVertex
     {
+        TPackedVertex() {}
+        TPackedVertex(unsigned char x, unsigned char y, unsigned char z, unsigned char normal)
+            : X(x), Y(y), Z(z), Normal(normal)
+        {
+        }
+
         unsigned char X, Y, Z;
         unsigned char Normal;
     };
@@ -64,11 +72,11 @@ public:
         std::vector<TAnimation> Animations;
     };
 
-    // As the image form of CModel (`Texture` null for none); `pVertices` are the model's vertices in key frame 0,
-    // whose colours and texture coordinates every pose keeps. Key frames that do not fit the vertices or the
-    // animations are an assertion failure.
-    CAnimatedModel(const TVertex* pVertices, unsigned long NbVertices, const unsigned short* pIndices,
-                   unsigned long NbIndices, CImage* Texture, TKeyFrames KeyFrames);
+    // As the image form of CModel (`Texture` null for none), taking over the vertices: the model's vertices in
+    // key frame 0, whose colours and texture coordinates every pose keeps. Key frames that do not fit the vertices
+    // or the animations are an assertion failure.
+    CAnimatedModel(std::vector<TVertex> Vertices, const unsigned short* pIndices, unsigned long NbIndices,
+                   CImage* Texture, TKeyFrames KeyFrames);
     ~CAnimatedModel() override;
 
     // Every animation, in the order of their first frames in the file.

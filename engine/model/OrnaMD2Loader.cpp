@@ -13,14 +13,15 @@ CModel* CMD2Loader::LoadFromFile(const std::string& Filename)
     TModelMesh mesh;
     try
     {
-        mesh = DecodeMD2(ReadModelFile(Filename), WhiteVertexColor());
+        const TFileBytes file = ReadModelFile(Filename);
+        mesh = DecodeMD2(file.Data.get(), file.Size, WhiteVertexColor());
     }
     catch (const CBadModelFile& e)
     {
         ORNA_THROW(CLoadingFailed(Filename, e.what(), "CMD2Loader::LoadFromFile"));
     }
-    return new CAnimatedModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(),
-                              nullptr, std::move(mesh.KeyFrames));
+    return new CAnimatedModel(std::move(mesh.Vertices), mesh.Indices.data(), mesh.Indices.size(), nullptr,
+                              std::move(mesh.KeyFrames));
 }
 
 } // namespace Orna

@@ -157,7 +157,9 @@ TEST_F(AnimatedModel, FrameNamesMakeTheAnimations)
           {"stand_2", 3, 2, 10, {}},
           {"run_2", 5, 1, 10, {}},
           {"stand_3", 6, 1, 10, {}}}},
-        {"numbering that starts again", {"run1", "run2", "run1", "run2"}, {{"run", 0, 2, 10, {}}, {"run_2", 2, 2, 10, {}}}},
+        {"numbering that starts again",
+         {"run1", "run2", "run1", "run2"},
+         {{"run", 0, 2, 10, {}}, {"run_2", 2, 2, 10, {}}}},
         {"names without a stem", {"", "007", "008"}, {{"#0", 0, 1, 10, {}}, {"#1", 1, 2, 10, {}}}},
         {"one frame", {"frame001"}, {{"frame", 0, 1, 10, {}}}},
     };
@@ -199,9 +201,9 @@ TEST_F(AnimatedModel, PoseIsInterpolatedBetweenFramesAsTimeGoesByLoopingOrHoldin
         float Along;
         bool Ended;
     } cases[] = {
-        {true, 0, 0, false},     {true, 50, 0.5f, false},  {true, 100, 1, false},    {true, 150, 0.5f, false},
-        {true, 225, 0.25f, false}, {true, 1000, 0, false}, {false, 50, 0.5f, false}, {false, 100, 1, true},
-        {false, 150, 1, true},   {false, 10000, 1, true},
+        {true, 0, 0, false},       {true, 50, 0.5f, false}, {true, 100, 1, false},    {true, 150, 0.5f, false},
+        {true, 225, 0.25f, false}, {true, 1000, 0, false},  {false, 50, 0.5f, false}, {false, 100, 1, true},
+        {false, 150, 1, true},     {false, 10000, 1, true},
     };
     for (const auto& c : cases)
     {

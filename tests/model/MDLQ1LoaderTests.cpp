@@ -321,6 +321,12 @@ TEST_F(MDLQ1Loader, MalformedFilesAreRefusedWithWhatIsWrongAndNothingIsBuilt)
              return f.Bytes();
          },
          "The intervals of a frame group are not increasing positive times"},
+        {"intervals too short for a rate",
+         [](CMDLFile f) {
+             f.Frames[0] = {MDL_GROUP, {f.Frames[0].Frames[0]}, {}, {1e-40f}};
+             return f.Bytes();
+         },
+         "The intervals of a frame group are not increasing positive times"},
         {"cut in a later frame",
          [](CMDLFile f) {
              f.Frames.push_back(f.Frames[0]);

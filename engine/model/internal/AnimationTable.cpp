@@ -60,36 +60,33 @@ struct TRun
     std::size_t Count; // entries
 };
 
-// The runs of numbered single frames with one stem that start at entry `first`, and the entry after them.
-std::vector<TRun> RunsOfStem(const std::vector<TFrameEntry>& entries, std::size_t first, const std::string& stem,
-                             std::size_t& end)
+// The runs of numbered single frames with the stem of entry `first` that start there, and the entry after them.
+std::vector<TRun> RunsOfStem(const std::vector<TFrameEntry>& entries, const std::vector<TNumberedName>& names,
+                             std::size_t first, std::size_t& end)
 {
     std::vector<TRun> runs{{first, 1}};
-    std::string previous = Split(entries[first].Name).Digits;
     for (end = first + 1; end < entries.size() && entries[end].Intervals.empty(); ++end)
     {
-        const TNumberedName name = Split(entries[end].Name);
-        if (name.Stem != stem || name.Digits.empty())
+        if (names[end].Stem != names[first].Stem || names[end].Digits.empty())
             break;
-        if (Continues(previous, name.Digits))
+        if (Continues(names[end - 1].Digits, names[end].Digits))
             ++runs.back().Count;
         else
             runs.push_back({end, 1});
-        previous = name.Digits;
     }
     return runs;
 }
 
 // Whether the runs are parts of a stem split by the leading digits of their numbers.
-bool SplitByLeadingDigits(const std::vector<TFrameEntry>& entries, const std::vector<TRun>& runs)
+bool SplitByLeadingDigits(const std::vector<TNumberedName>& names, const std::vector<TRun>& runs)
 {
     if (runs.size() < 2)
         return false;
-    const std::string first = Leading(Split(entries[runs[0].First].Name).Digits);
+    const std::string first = Leading(names[runs[0].First].Digits);
     bool differ = false;
     for (const TRun& run : runs)
     {
-        const std::string leading = Leading(Split(entries[run.First].Name).Digits);
+        const std::string leading = Leading(names[run.First].Digits);
         if (leading.empty())
             return false;
         differ = differ || leading != first;
@@ -147,9 +144,13 @@ private:
 std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrameEntry>& Entries)
 {
     CAnimationList animations(Entries);
+    std::vector<TNumberedName> names;
+    names.reserve(Entries.size());
+    for (const TFrameEntry& entry : Entries)
+        names.push_back(Split(entry.Name));
     for (std::size_t i = 0; i < Entries.size();)
     {
-        const TNumberedName name = Split(Entries[i].Name);
+        const TNumberedName& name = names[i];
         if (!Entries[i].Intervals.empty() || name.Digits.empty())
         {
             animations.Add(name.Digits.empty() ? Entries[i].Name : name.Stem, i, 1);
@@ -157,11 +158,11 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
             continue;
         }
         std::size_t end;
-        const std::vector<TRun> runs = RunsOfStem(Entries, i, name.Stem, end);
-        const bool byLeadingDigits = SplitByLeadingDigits(Entries, runs);
+        const std::vector<TRun> runs = RunsOfStem(Entries, names, i, end);
+        const bool byLeadingDigits = SplitByLeadingDigits(names, runs);
         for (const TRun& run : runs)
-            animations.Add(byLeadingDigits ? name.Stem + Leading(Split(Entries[run.First].Name).Digits) : name.Stem,
-                           run.First, run.Count);
+            animations.Add(byLeadingDigits ? name.Stem + Leading(names[run.First].Digits) : name.Stem, run.First,
+                           run.Count);
         i = end;
     }
     return animations.Take();

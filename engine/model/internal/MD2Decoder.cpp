@@ -60,11 +60,16 @@ const unsigned char* TexCoordBlock(CModelFileReader& reader, const THeader& head
     return reader.Block(header.NumTexCoords, TEXCOORD_SIZE);
 }
 
-void CheckIndex(std::size_t triangle, std::size_t index, std::size_t count, const char* what)
+[[noreturn]] void RefuseIndex(std::size_t triangle, std::size_t index, std::size_t count, const char* what)
+{
+    throw CBadModelFile("Triangle " + std::to_string(triangle) + " refers to " + what + " " + std::to_string(index) +
+                        " of " + std::to_string(count));
+}
+
+inline void CheckIndex(std::size_t triangle, std::size_t index, std::size_t count, const char* what)
 {
     if (index >= count)
-        throw CBadModelFile("Triangle " + std::to_string(triangle) + " refers to " + what + " " +
-                            std::to_string(index) + " of " + std::to_string(count));
+        RefuseIndex(triangle, index, count, what);
 }
 
 // The triangles' block, each index checked to address a record.
@@ -83,14 +88,14 @@ const unsigned char* TriangleBlock(CModelFileReader& reader, const THeader& head
     return block;
 }
 
-// One frame from its header's bytes, the vertices following them.
-void AppendFrame(const unsigned char* bytes, std::size_t frame, CAnimatedModel::TKeyFrames& keyFrames,
-                 std::vector<TFrameEntry>& entries)
+// Frame `frame` from its header's bytes, the vertices following them.
+void SetFrame(const unsigned char* bytes, std::size_t frame, CAnimatedModel::TKeyFrames& keyFrames,
+              std::vector<TFrameEntry>& entries)
 {
-    keyFrames.Frames.push_back({CVector3<float>(LoadFloat(bytes), LoadFloat(bytes + 4), LoadFloat(bytes + 8)),
-                                CVector3<float>(LoadFloat(bytes + 12), LoadFloat(bytes + 16), LoadFloat(bytes + 20))});
-    entries.push_back({FrameName(bytes + 24, 16), 1, {}});
-    AppendFrameVertices(keyFrames, bytes + FRAME_HEADER_SIZE, frame);
+    keyFrames.Frames[frame] = {CVector3<float>(LoadFloat(bytes), LoadFloat(bytes + 4), LoadFloat(bytes + 8)),
+                               CVector3<float>(LoadFloat(bytes + 12), LoadFloat(bytes + 16), LoadFloat(bytes + 20))};
+    entries[frame] = {FrameName(bytes + 24, 16), 1, {}};
+    SetFrameVertices(keyFrames, bytes + FRAME_HEADER_SIZE, frame);
 }
 
 // The frames after the first, which the reader has read, at the header's frame size from each other.
@@ -104,22 +109,22 @@ void ReadLaterFrames(CModelFileReader& reader, const THeader& header, CAnimatedM
                             " vertices");
     reader.Begin("frames");
     const unsigned char* block = reader.Block(header.NumFrames - 1, frameSize);
-    keyFrames.Frames.reserve(header.NumFrames);
-    keyFrames.Vertices.reserve(header.NumFrames * header.NumVertices);
-    entries.reserve(header.NumFrames);
+    SizeForFrames(keyFrames, header.NumFrames);
+    entries.resize(header.NumFrames);
     for (std::size_t frame = 1; frame < header.NumFrames; ++frame)
-        AppendFrame(block + (frame - 1) * frameSize, frame, keyFrames, entries);
+        SetFrame(block + (frame - 1) * frameSize, frame, keyFrames, entries);
 }
 
 CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& header)
 {
     CAnimatedModel::TKeyFrames keyFrames;
     keyFrames.VertexCount = static_cast<unsigned long>(header.NumVertices);
-    std::vector<TFrameEntry> entries;
     reader.Seek(header.FramesOffset, "first frame");
     const unsigned char* first = reader.Block(1, FRAME_HEADER_SIZE);
     reader.Block(header.NumVertices, 4);
-    AppendFrame(first, 0, keyFrames, entries);
+    SizeForFrames(keyFrames, 1);
+    std::vector<TFrameEntry> entries(1);
+    SetFrame(first, 0, keyFrames, entries);
     if (header.NumFrames > 1)
         ReadLaterFrames(reader, header, keyFrames, entries);
     keyFrames.Animations = BuildAnimations(entries);
@@ -130,7 +135,7 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
                std::uint32_t color, TModelMesh& mesh)
 {
     const float width = static_cast<float>(header.SkinWidth), height = static_cast<float>(header.SkinHeight);
-    ReserveTriangles(mesh, header.NumTriangles);
+    SizeForTriangles(mesh, header.NumTriangles);
     for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
         const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
@@ -144,15 +149,15 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
             const std::int16_t tc = static_cast<std::int16_t>(LoadUnsignedShort(st + 2));
             corners[k] = CVector2<float>(s / width, tc / height);
         }
-        AppendTriangle(mesh, vertices, color, corners);
+        SetTriangle(mesh, t, vertices, color, corners);
     }
 }
 
 } // namespace
 
-TModelMesh DecodeMD2(const std::vector<unsigned char>& File, std::uint32_t Color)
+TModelMesh DecodeMD2(const unsigned char* File, std::size_t Size, std::uint32_t Color)
 {
-    CModelFileReader reader(File);
+    CModelFileReader reader(File, Size);
     const THeader header = ReadHeader(reader);
     const unsigned char* texCoords = TexCoordBlock(reader, header);
     const unsigned char* triangles = TriangleBlock(reader, header);

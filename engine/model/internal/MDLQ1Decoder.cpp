@@ -3,6 +3,7 @@
 #include "AnimationTable.h"
 #include "QuakePalette.h"
 
+#include <cmath>
 #include <string>
 
 namespace Orna {
@@ -162,7 +163,8 @@ std::vector<float> ReadIntervals(CModelFileReader& reader, std::size_t frames)
     std::vector<float> intervals(frames);
     for (std::size_t i = 0; i < frames; ++i)
         intervals[i] = LoadFloat(block + 4 * i);
-    if (!AreIncreasingTimes(intervals))
+    // Intervals so short that the group's rate is not a number a float holds are refused with them.
+    if (!AreIncreasingTimes(intervals) || !std::isfinite(static_cast<float>(frames) / intervals.back()))
         throw CBadModelFile("The intervals of a frame group are not increasing positive times");
     return intervals;
 }
@@ -195,8 +197,9 @@ CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& h
         frames.Name = FrameName(block + FRAME_NAME_OFFSET, FRAME_NAME_SIZE);
         for (std::size_t i = 0; i < frames.FrameCount; ++i, ++frame)
         {
-            keyFrames.Frames.push_back({header.Scale, header.Translate});
-            AppendFrameVertices(keyFrames, block + i * frameSize + FRAME_HEADER_SIZE, frame);
+            SizeForFrames(keyFrames, frame + 1);
+            keyFrames.Frames[frame] = {header.Scale, header.Translate};
+            SetFrameVertices(keyFrames, block + i * frameSize + FRAME_HEADER_SIZE, frame);
         }
         entries.push_back(std::move(frames));
     }
@@ -218,7 +221,7 @@ CVector2<float> TexCoordsOf(const unsigned char* record, bool facesFront, const 
 void BuildTriangles(const THeader& header, const unsigned char* texCoords, const unsigned char* triangles,
                     std::uint32_t color, TModelMesh& mesh)
 {
-    ReserveTriangles(mesh, header.NumTriangles);
+    SizeForTriangles(mesh, header.NumTriangles);
     for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
         const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
@@ -230,15 +233,15 @@ void BuildTriangles(const THeader& header, const unsigned char* texCoords, const
             vertices[k] = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * k));
             corners[k] = TexCoordsOf(texCoords + TEXCOORD_SIZE * vertices[k], facesFront, header);
         }
-        AppendTriangle(mesh, vertices, color, corners);
+        SetTriangle(mesh, t, vertices, color, corners);
     }
 }
 
 } // namespace
 
-TModelMesh DecodeMDLQ1(const std::vector<unsigned char>& File, std::uint32_t Color)
+TModelMesh DecodeMDLQ1(const unsigned char* File, std::size_t Size, std::uint32_t Color)
 {
-    CModelFileReader reader(File);
+    CModelFileReader reader(File, Size);
     const THeader header = ReadHeader(reader);
     const unsigned char* skin = ReadSkins(reader, header);
     const unsigned char* texCoords = TexCoordBlock(reader, header);

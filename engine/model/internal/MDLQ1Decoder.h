@@ -13,12 +13,12 @@
 
 #include "ModelMesh.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace Orna {
 
-// `Color` is every vertex's colour.
-TModelMesh DecodeMDLQ1(const std::vector<unsigned char>& File, std::uint32_t Color);
+// The file is the Size bytes at File; `Color` is every vertex's colour.
+TModelMesh DecodeMDLQ1(const unsigned char* File, std::size_t Size, std::uint32_t Color);
 
 } // namespace Orna

@@ -2,7 +2,8 @@
 
 namespace Orna {
 
-CModelFileReader::CModelFileReader(const std::vector<unsigned char>& File) : m_File(File), m_Position(0)
+CModelFileReader::CModelFileReader(const unsigned char* File, std::size_t Size)
+    : m_File(File), m_Size(Size), m_Position(0)
 {
 }
 
@@ -14,7 +15,7 @@ void CModelFileReader::Begin(const std::string& Part)
 void CModelFileReader::Seek(std::int32_t Offset, const std::string& Part)
 {
     Begin(Part);
-    if (Offset < 0 || static_cast<std::size_t>(Offset) > m_File.size())
+    if (Offset < 0 || static_cast<std::size_t>(Offset) > m_Size)
         throw CBadModelFile("The offset of the " + Part + " lies outside the file");
     m_Position = static_cast<std::size_t>(Offset);
 }
@@ -27,7 +28,7 @@ void CModelFileReader::Expect(std::size_t Count, std::size_t RecordSize)
 
 std::size_t CModelFileReader::Remaining() const
 {
-    return m_File.size() - m_Position;
+    return m_Size - m_Position;
 }
 
 std::int32_t CModelFileReader::ReadInt()
@@ -58,7 +59,7 @@ const unsigned char* CModelFileReader::ReadBytes(std::size_t Count)
 const unsigned char* CModelFileReader::Block(std::size_t Count, std::size_t RecordSize)
 {
     Expect(Count, RecordSize);
-    const unsigned char* bytes = m_File.data() + m_Position;
+    const unsigned char* bytes = m_File + m_Position;
     m_Position += Count * RecordSize;
     return bytes;
 }
@@ -71,7 +72,7 @@ void CModelFileReader::Skip(std::size_t Count)
 const unsigned char* CModelFileReader::Take(std::size_t Count)
 {
     Expect(Count, 1);
-    const unsigned char* bytes = m_File.data() + m_Position;
+    const unsigned char* bytes = m_File + m_Position;
     m_Position += Count;
     return bytes;
 }

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace Orna {
 
@@ -25,7 +24,7 @@ public:
 class CModelFileReader
 {
 public:
-    explicit CModelFileReader(const std::vector<unsigned char>& File);
+    CModelFileReader(const unsigned char* File, std::size_t Size);
 
     // Names the part that the next reads belong to ("triangles"), for the messages.
     void Begin(const std::string& Part);
@@ -50,7 +49,8 @@ public:
 private:
     const unsigned char* Take(std::size_t Count);
 
-    const std::vector<unsigned char>& m_File;
+    const unsigned char* m_File;
+    std::size_t m_Size;
     std::size_t m_Position;
     std::string m_Part;
 };

@@ -11,7 +11,7 @@
 
 namespace Orna {
 
-std::vector<unsigned char> ReadModelFile(const std::string& Filename)
+TFileBytes ReadModelFile(const std::string& Filename)
 {
     std::ifstream stream(NativePath(Filename), std::ios::binary | std::ios::ate);
     if (!stream)
@@ -19,8 +19,10 @@ std::vector<unsigned char> ReadModelFile(const std::string& Filename)
     const std::streamoff size = stream.tellg();
     if (size < 0 || !stream.seekg(0))
         throw CBadModelFile("The file cannot be read");
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!stream.read(reinterpret_cast<char*>(bytes.data()), size))
+    // Left uninitialised: the read fills every byte.
+    TFileBytes bytes{std::unique_ptr<unsigned char[]>(new unsigned char[static_cast<std::size_t>(size)]),
+                     static_cast<std::size_t>(size)};
+    if (!stream.read(reinterpret_cast<char*>(bytes.Data.get()), size))
         throw CBadModelFile("The file cannot be read");
     return bytes;
 }

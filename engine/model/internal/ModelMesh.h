@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ModelFileReader.h"
+#include "PackedVertex.h"
 
 #include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaModel.h>
@@ -34,18 +35,33 @@ struct TModelMesh
     CAnimatedModel::TKeyFrames KeyFrames;
 };
 
-// Appends the frame's VertexCount vertices from `Bytes` (4 bytes each, checked to be in the file) to the key
-// frames; CBadModelFile when one has a normal index the table does not have. `Frame` is the frame's index, which
-// the message names from frame 1 on.
-void AppendFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
+// Sizes the key frames' arrays for that many frames of VertexCount vertices, to be filled by SetFrameVertices.
+void SizeForFrames(CAnimatedModel::TKeyFrames& KeyFrames, std::size_t Frames);
 
-// The key-frame vertices of one triangle's corners in key frame 0, with their colour and texture coordinates,
-// appended to the mesh as three vertices, their indices in reversed order and their key-frame vertices.
-void AppendTriangle(TModelMesh& Mesh, const std::uint32_t (&FrameVertices)[3], std::uint32_t Color,
-                    const CVector2<float> (&TexCoords)[3]);
+// Sets the vertices of that frame from `Bytes`, VertexCount records of 4 bytes checked to be in the file;
+// CBadModelFile when one has a normal index the table does not have, naming the frame from frame 1 on.
+void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
 
-// Sizes the mesh's arrays for that many triangles.
-void ReserveTriangles(TModelMesh& Mesh, std::size_t Triangles);
+// Sizes the mesh's arrays for that many triangles, to be filled by SetTriangle.
+void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles);
+
+// Triangle t of the mesh from the key-frame vertices of its corners, in key frame 0, with their colour and
+// texture coordinates: three vertices, their indices in reversed order and their key-frame vertices.
+inline void SetTriangle(TModelMesh& Mesh, std::size_t t, const std::uint32_t (&FrameVertices)[3], std::uint32_t Color,
+                        const CVector2<float> (&TexCoords)[3])
+{
+    const CAnimatedModel::TKeyFrame& frame = Mesh.KeyFrames.Frames[0];
+    CModel::TVertex* vertices = &Mesh.Vertices[3 * t];
+    unsigned short* indices = &Mesh.Indices[3 * t];
+    std::uint32_t* corners = &Mesh.KeyFrames.CornerVertices[3 * t];
+    for (int k = 0; k < 3; ++k)
+    {
+        const CAnimatedModel::TPackedVertex& vertex = Mesh.KeyFrames.Vertices[FrameVertices[k]];
+        vertices[k] = {UnpackPosition(frame, vertex), UnpackNormal(vertex), Color, TexCoords[k]};
+        indices[k] = static_cast<unsigned short>(3 * t + 2 - k);
+        corners[k] = FrameVertices[k];
+    }
+}
 
 // The checks of a header's fields that both formats make; CBadModelFile when the value is not one that a model
 // can have.

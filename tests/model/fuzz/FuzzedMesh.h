@@ -72,12 +72,11 @@ inline void CheckKeyFrames(const TModelMesh& mesh)
 
 // One run of a fuzz target: the bytes decoded as a file of the decoder's format.
 inline int DecodeAndCheck(const std::uint8_t* Data, std::size_t Size,
-                          TModelMesh (*Decode)(const std::vector<unsigned char>&, std::uint32_t))
+                          TModelMesh (*Decode)(const unsigned char*, std::size_t, std::uint32_t))
 {
-    const std::vector<unsigned char> file(Data, Data + Size);
     try
     {
-        const TModelMesh mesh = Decode(file, 0xFFFFFFFFu);
+        const TModelMesh mesh = Decode(Data, Size, 0xFFFFFFFFu);
         CheckMesh(mesh);
         CheckKeyFrames(mesh);
     }
