@@ -6,8 +6,8 @@
 // target for the player layout and the large model), and for the player layout the same model with its first
 // frame only, which weighs what keeping every frame costs.
 #include "BenchModels.h"
-#include "OrnaBench.h"
 #include "ModelBenchEngine.h"
+#include "OrnaBench.h"
 
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaModel.h>
@@ -42,7 +42,8 @@ std::vector<unsigned char> WithCommandList(std::vector<unsigned char> bytes)
 // Writes the file and returns its name.
 std::string ModelFile(const std::string& format, TModelSize size, unsigned int frames = 0)
 {
-    const std::string name = std::string(SIZE_NAMES[size]) + (frames ? "-" + std::to_string(frames) : "") + "." + format;
+    const std::string name =
+        std::string(SIZE_NAMES[size]) + (frames ? "-" + std::to_string(frames) : "") + "." + format;
     Tests::SaveBytes(name, format == "md2" ? WithCommandList(BenchMD2(size, frames).Bytes())
                                            : BenchMDL(size, frames).Bytes());
     return name;
