@@ -320,4 +320,6 @@ void handleTerminate()
     std::exit(-1);
 }
 
+template class CSingleton<CRoot>;
+
 } // namespace Orna
