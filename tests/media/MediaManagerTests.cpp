@@ -51,8 +51,8 @@ protected:
     CMediaManager& Manager() { return CMediaManager::Instance(); }
 
     CRecordingLoader* NewLoader(bool& deleted) { return new CRecordingLoader(m_Calls, deleted); }
-    // A flag for a loader's deletion: the manager may delete its loaders after the test's body, when the
-    // fixture's destructor destroys it, so the flags live as long as the fixture.
+    // A flag for a loader to set when it is deleted. Loaders may outlive the test body, until the manager goes in
+    // the destructor, so their flags belong to the fixture.
     bool& DeletionFlag() { return m_DeletionFlags.emplace_back(false); }
 
     Tests::CLogCapture m_Log;

@@ -175,12 +175,18 @@ TEST(Exports, MangledName_GivesTheScopeOfEachKindOfSymbol)
         {"_ZThn8_N4Orna13IRenderWindowD1Ev", {"Orna", "IRenderWindow"}, false, false},
         {"_ZGVZN4Orna16COGLRenderSystem7GetNameB5cxx11EvE4name", {"Orna", "COGLRenderSystem", "GetName"}, false, true},
         {"_ZNSt6vectorIiSaIiEE17_M_realloc_insertIJRKiEEEvN9__gnu_cxx17__normal_iteratorIPiS1_EEDpOT_",
-         {"std", "vector"}, true, false},
+         {"std", "vector"},
+         true,
+         false},
         {"_ZNKSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE7compareEPKc",
-         {"std", "__cxx11", "basic_string"}, true, false},
+         {"std", "__cxx11", "basic_string"},
+         true,
+         false},
         {"_ZN9__gnu_cxx13new_allocatorIcED2Ev", {"__gnu_cxx", "new_allocator"}, true, false},
-        {"_ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_RKS8_", {"std", "operator+"},
-         true, false},
+        {"_ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_RKS8_",
+         {"std", "operator+"},
+         true,
+         false},
     };
     for (const TCase& test : cases)
     {
@@ -201,8 +207,9 @@ TEST(Exports, GLBackend_ExportsItsTwoEntryPointsOnly)
 
 TEST(Exports, TerminalServices_ExportsItsSixFunctionsOnly)
 {
-    const std::set<std::string> functions = {"createTimer",  "createPlatformConfigDialog",  "createPlatformErrorDialog",
-                                             "destroyTimer", "destroyPlatformConfigDialog", "destroyPlatformErrorDialog"};
+    const std::set<std::string> functions = {
+        "createTimer",  "createPlatformConfigDialog",  "createPlatformErrorDialog",
+        "destroyTimer", "destroyPlatformConfigDialog", "destroyPlatformErrorDialog"};
     EXPECT_EQ(functions, NamesOf(DynamicSymbols(ORNA_TERMINAL_SERVICES)));
 }
 
