@@ -6,6 +6,7 @@
 // sets up when it is built and shuts down when it is deleted: the engine keeps a single instance.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaLoader.h>
 
@@ -13,7 +14,7 @@
 
 namespace Orna {
 
-class CImagesLoader : public ILoader<CImage>
+class ORNA_EXPORT CImagesLoader : public ILoader<CImage>
 {
 public:
     CImagesLoader();
