@@ -191,19 +191,22 @@ const TEquivalentCase CONDITIONALS[] = {
     {"#define SET\n#ifndef SET\nfloat4 main() : COLOR { return 1; }\n#endif\nfloat4 main() : COLOR { return 0; }",
      "float4 main() : COLOR { return 0; }"},
     // the first true group of an #elif chain is taken, and no other
-    {"#define Q 2\n#if Q == 1\nstatic float k = 1;\n#elif Q == 2\nstatic float k = 2;\n#elif Q >= 2\nstatic float k = 3;\n#else\nstatic float k = 4;\n"
+    {"#define Q 2\n#if Q == 1\nstatic float k = 1;\n#elif Q == 2\nstatic float k = 2;\n#elif Q >= 2\nstatic float k = "
+     "3;\n#else\nstatic float k = 4;\n"
      "#endif\nfloat4 main() : COLOR { return k; }",
      "static float k = 2;\nfloat4 main() : COLOR { return k; }"},
     // conditionals nest; inside a group left out, only the conditionals count: no directive, token or #elif
     // expression there is looked at
-    {"#if 1\n#if 0\nstatic float k = 1;\n#else\nstatic float k = 2;\n#endif\n#else\n#if 1\nstatic float k = 3;\n#endif\n#endif\n"
+    {"#if 1\n#if 0\nstatic float k = 1;\n#else\nstatic float k = 2;\n#endif\n#else\n#if 1\nstatic float k = "
+     "3;\n#endif\n#endif\n"
      "float4 main() : COLOR { return k; }",
      "static float k = 2;\nfloat4 main() : COLOR { return k; }"},
     {"#if 0\n@ $ ' \"open\n#bogus directive\n#include \"missing.cg\"\n#error not this one\n#ifdef\n#endif\n"
      "#elif 1\nstatic float k = 2;\n#elif 1 / 0\n#endif\nfloat4 main() : COLOR { return k; }",
      "static float k = 2;\nfloat4 main() : COLOR { return k; }"},
     // a comment may hide line breaks inside a directive, as in C
-    {"#if 0 /* a comment\nover lines */ || 1\nstatic float k = 2;\n#endif // a comment\nfloat4 main() : COLOR { return k; }",
+    {"#if 0 /* a comment\nover lines */ || 1\nstatic float k = 2;\n#endif // a comment\nfloat4 main() : COLOR { return "
+     "k; }",
      "static float k = 2;\nfloat4 main() : COLOR { return k; }"},
     // tokens after a complete #endif or #else are ignored, as old sources have them
     {"#ifdef X\n#else X\nstatic float k = 2;\n#endif X\nfloat4 main() : COLOR { return k; }",
@@ -260,7 +263,8 @@ const TErrorCase ERRORS[] = {
      "main.pcg(2,32): error: pasting '+' and '/' does not give a token"},
     {"#define CAT(a, b) a##b\nfloat4 main() : COLOR { return CAT(/, /); }",
      "main.pcg(2,32): error: pasting '/' and '/' does not give a token"},
-    {"#define F(a) a\nfloat4 main() : COLOR { return F(1e999); }", "main.pcg(2,34): error: numeric literal out of range"},
+    {"#define F(a) a\nfloat4 main() : COLOR { return F(1e999); }",
+     "main.pcg(2,34): error: numeric literal out of range"},
     // mutual recursion stops after one round, as in C, and leaves the name for the compiler
     {"#define f(x) g(x)\n#define g(x) f(x)\nfloat4 main() : COLOR { return f(1); }",
      "main.pcg(3,32): error: unknown identifier 'f'"},
@@ -335,7 +339,8 @@ TEST_F(CgPreprocessor, IncludedFilesAreFoundFromTheFolderOfTheFileThatIncludesTh
                              "#define NAME(file) #file\n"
                              "#include NAME(lib/tint.cgh)\n"
                              "float4 main(float3 n : TEXCOORD0) : COLOR { return Tint(Light(n)); }\n"},
-        {"shaders/lib/light.cgh", "#include \"../defs.cgh\"\nfloat4 Light(float3 n) { return float4(n * AMBIENT, 1); }\n"},
+        {"shaders/lib/light.cgh",
+         "#include \"../defs.cgh\"\nfloat4 Light(float3 n) { return float4(n * AMBIENT, 1); }\n"},
         {"shaders/lib/tint.cgh", "float4 Tint(float4 c) { return c * TINT; }\n"},
         {"shaders/defs.cgh", "#define AMBIENT 0.25\n#define TINT float4(1, 0.5, 0.5, 1)\n"},
     };
@@ -355,7 +360,8 @@ TEST_F(CgPreprocessor, AFileIncludedTwiceIsReadTwiceUnlessItSaysPragmaOnceOrHasA
     const std::string header = "struct S { float v; };\n";
     EXPECT_EQ(0u, Compile("main.pcg", {{"main.pcg", main}, {"s.cgh", header}}).find("s.cgh(1,8): error: "));
     EXPECT_EQ(plain, Compile("main.pcg", {{"main.pcg", main}, {"s.cgh", "#pragma once\n" + header}}));
-    EXPECT_EQ(plain, Compile("main.pcg", {{"main.pcg", main}, {"s.cgh", "#ifndef S_H\n#define S_H\n" + header + "#endif"}}));
+    EXPECT_EQ(plain,
+              Compile("main.pcg", {{"main.pcg", main}, {"s.cgh", "#ifndef S_H\n#define S_H\n" + header + "#endif"}}));
 }
 
 namespace {
@@ -383,14 +389,16 @@ const TIncludeErrorCase INCLUDE_ERRORS[] = {
       {"gen.cgh", "#line 100 \"generator.cg\"\nfloat4 Light() { return foo; }\n"}},
      "generator.cg(100,25): error: unknown identifier 'foo'"},
     // files that cannot be included
-    {{{"main.pcg", "\n#include \"missing.cgh\"\n"}}, "main.pcg(2,10): error: #include \"missing.cgh\": the file "
-                                                      "'missing.cgh' cannot be read"},
+    {{{"main.pcg", "\n#include \"missing.cgh\"\n"}},
+     "main.pcg(2,10): error: #include \"missing.cgh\": the file "
+     "'missing.cgh' cannot be read"},
     {{{"main.pcg", "#include \"inc/a.cgh\"\n"}, {"inc/a.cgh", "#include \"../missing.cgh\"\n"}},
      "inc/a.cgh(1,10): error: #include \"../missing.cgh\": the file 'missing.cgh' cannot be read"},
     {{{"main.pcg", "#include \"inc\"\n"}, {"inc/a.cgh", ""}},
      "main.pcg(1,10): error: #include \"inc\": the file 'inc' cannot be read"},
-    {{{"main.pcg", "#include \"main.pcg\"\n"}}, "main.pcg(1,10): error: #include \"main.pcg\" makes a cycle: main.pcg "
-                                                "-> main.pcg"},
+    {{{"main.pcg", "#include \"main.pcg\"\n"}},
+     "main.pcg(1,10): error: #include \"main.pcg\" makes a cycle: main.pcg "
+     "-> main.pcg"},
     {{{"main.pcg", "#include \"inc/a.cgh\"\n"},
       {"inc/a.cgh", "#include \"b.cgh\"\n"},
       {"inc/b.cgh", "#include \"./../inc/a.cgh\"\n"}},
@@ -461,11 +469,12 @@ TEST_F(CgPreprocessor, BoundsAgainstHostileSourceEndInTheirErrors)
     // Each level doubles the tokens: 2^21 of them.
     std::string doubling = "#define M0 1 +\n";
     for (int i = 1; i <= 20; ++i)
-        doubling += "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" + std::to_string(i - 1) + "\n";
+        doubling +=
+            "#define M" + std::to_string(i) + " M" + std::to_string(i - 1) + " M" + std::to_string(i - 1) + "\n";
     EXPECT_EQ("main.pcg(22,32): error: macro expansion makes more than 1048576 tokens",
               Compile(doubling + "float4 main() : COLOR { return M20 1; }"));
-    EXPECT_EQ("main.pcg(1,133): error: nesting too deep", Compile("#if " + Repeated("(", 200) + "1" +
-                                                                      Repeated(")", 200) + "\n#endif\n"));
+    EXPECT_EQ("main.pcg(1,133): error: nesting too deep",
+              Compile("#if " + Repeated("(", 200) + "1" + Repeated(")", 200) + "\n#endif\n"));
 }
 
 TEST_F(CgPreprocessor, IncludeBoundsEndInTheirErrors)
@@ -474,13 +483,15 @@ TEST_F(CgPreprocessor, IncludeBoundsEndInTheirErrors)
     EXPECT_EQ("f31.cgh(1,10): error: #include nested too deeply (more than 32 files)",
               Compile("main.pcg", IncludeChain(32)));
     const std::string empty = "#include \"empty.cgh\"\n";
-    EXPECT_EQ(CG_NO_ERROR, (Compile("main.pcg", {{"main.pcg", Repeated(empty, 256) + "float4 main() : COLOR { return 1; }"},
-                                                 {"empty.cgh", ""}}),
-                            m_Error));
+    EXPECT_EQ(CG_NO_ERROR,
+              (Compile("main.pcg",
+                       {{"main.pcg", Repeated(empty, 256) + "float4 main() : COLOR { return 1; }"}, {"empty.cgh", ""}}),
+               m_Error));
     EXPECT_EQ("main.pcg(257,10): error: too many #include (more than 256 files)",
               Compile("main.pcg", {{"main.pcg", Repeated(empty, 257)}, {"empty.cgh", ""}}));
-    EXPECT_EQ("main.pcg(1,10): error: #include \"big.cgh\": the file 'big.cgh' is larger than 1048576 bytes",
-              Compile("main.pcg", {{"main.pcg", "#include \"big.cgh\"\n"}, {"big.cgh", std::string((1 << 20) + 1, ' ')}}));
+    EXPECT_EQ(
+        "main.pcg(1,10): error: #include \"big.cgh\": the file 'big.cgh' is larger than 1048576 bytes",
+        Compile("main.pcg", {{"main.pcg", "#include \"big.cgh\"\n"}, {"big.cgh", std::string((1 << 20) + 1, ' ')}}));
     // 2^20 tokens of an included file and the program's own.
     EXPECT_EQ("main.pcg(2,1): error: the program has more than 1048576 tokens",
               Compile("main.pcg", {{"main.pcg", "#include \"semicolons.cgh\"\nfloat4 main() : COLOR { return 1; }"},

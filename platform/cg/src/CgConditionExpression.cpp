@@ -15,9 +15,9 @@ struct TOperator
     int Precedence;
 };
 
-const TOperator BINARY_OPERATORS[] = {{"||", 1}, {"&&", 2}, {"|", 3},  {"^", 4},  {"&", 5},  {"==", 6}, {"!=", 6},
-                                      {"<", 7},  {">", 7},  {"<=", 7}, {">=", 7}, {"<<", 8}, {">>", 8}, {"+", 9},
-                                      {"-", 9},  {"*", 10}, {"/", 10}, {"%", 10}};
+const TOperator BINARY_OPERATORS[] = {{"||", 1}, {"&&", 2}, {"|", 3}, {"^", 4},  {"&", 5},  {"==", 6},
+                                      {"!=", 6}, {"<", 7},  {">", 7}, {"<=", 7}, {">=", 7}, {"<<", 8},
+                                      {">>", 8}, {"+", 9},  {"-", 9}, {"*", 10}, {"/", 10}, {"%", 10}};
 
 // The precedence of a binary operator, 0 for any other token.
 int Precedence(const TToken& token)

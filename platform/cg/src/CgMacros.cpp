@@ -240,8 +240,8 @@ bool CMacros::Next(TInput& input, TMacroToken& token, int depth)
         if (!next || !next->Is("("))
             return true;
         if (depth >= MAX_MACRO_NESTING)
-            Fail(token.Token, "macro calls nested too deeply (more than " + std::to_string(MAX_MACRO_NESTING) +
-                                  " levels)");
+            Fail(token.Token,
+                 "macro calls nested too deeply (more than " + std::to_string(MAX_MACRO_NESTING) + " levels)");
         int closing = 0;
         arguments = CollectArguments(input, token.Token, macro, closing);
         hidden = m_HideSets.Intersection(hidden, closing);

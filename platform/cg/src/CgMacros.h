@@ -89,8 +89,8 @@ private:
     // expansion, and the result is false.
     bool Next(TInput& input, TMacroToken& token, int depth);
     std::vector<TArgument> CollectArguments(TInput& input, const TToken& name, const TMacro& macro, int& hidden);
-    void Replace(TInput& input, const TMacro& macro, const TToken& name, std::vector<TArgument>& arguments,
-                 int hidden, int depth);
+    void Replace(TInput& input, const TMacro& macro, const TToken& name, std::vector<TArgument>& arguments, int hidden,
+                 int depth);
 
     class CSubstitution;
     TArgument ExpandArgument(const TArgument& argument, int depth);
