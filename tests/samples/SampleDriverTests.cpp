@@ -3,6 +3,7 @@
 // with Escape. These tests run those driver commands on a running sample, and type into its console with them.
 #include "OrnaTestLog.h"
 #include "OrnaTestProcess.h"
+#include "OrnaTestX11.h"
 #include "SampleRun.h"
 #include "SampleScreen.h"
 
@@ -85,12 +86,12 @@ TEST(SampleDriverTest, RefusesWhatItCannotDoWithAStatusAndAMessage)
         {{"key", "NoSuchKey"}, 1, "OrnaSampleDriver: unknown key \"NoSuchKey\"\n"},
         {{"press", "F1"},
          2,
-         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | "
-         "type <text>\n"},
+         "usage: OrnaSampleDriver run <program> <title> <seconds> <file.png> | wait <title> <seconds> | "
+         "screenshot <file.png> [title] | key <name> | type <text>\n"},
         {{"key"},
          2,
-         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | "
-         "type <text>\n"},
+         "usage: OrnaSampleDriver run <program> <title> <seconds> <file.png> | wait <title> <seconds> | "
+         "screenshot <file.png> [title] | key <name> | type <text>\n"},
     };
     for (const auto& c : cases)
     {
