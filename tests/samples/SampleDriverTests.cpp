@@ -1,6 +1,5 @@
-// The driver program of the run command: without a display, the run command starts a sample on a virtual
-// display, waits with the driver for the sample's window, saves the screen as a PNG picture and ends the sample
-// with Escape. These tests run those driver commands on a running sample, and type into its console with them.
+// The driver program on an X display: its commands wait for a running sample's window, photograph it, type into
+// its console and end it with Escape, and its "run" does all that to a sample it starts itself.
 #include "OrnaTestLog.h"
 #include "OrnaTestProcess.h"
 #include "OrnaTestX11.h"
@@ -9,6 +8,7 @@
 
 #include <Orna/OrnaImagesLoader.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +71,20 @@ TEST(SampleDriverTest, WaitsForTheSamplePhotographsItTypesIntoItsConsoleAndEndsI
     EXPECT_EQ(Drive({"key", "Escape"}).ExitStatus, 0);
     ASSERT_TRUE(run.WaitForExit(EXIT_SECONDS)) << "the sample still runs after Escape";
     EXPECT_EQ(run.ExitStatus(), 0);
+}
+
+TEST(SampleDriverTest, RunPhotographsTheSampleWindowOnTheDisplayAndEndsItWithEscape)
+{
+    CScratchDirectory scratch;
+    std::filesystem::current_path(CopyWorkingDirectory("CubeDemo", scratch.Path()));
+    const TProgramResult run = Drive({"run", SampleProgram("CubeDemo"), TITLE, "1", "picture.png"});
+    ASSERT_EQ(run.ExitStatus, 0) << run.Output;
+
+    CLogCapture log;
+    const std::unique_ptr<CImage> picture(CImagesLoader().LoadFromFile("picture.png"));
+    EXPECT_TRUE(ShowsCubeDemo(CFrame(*picture)));
+    EXPECT_TRUE(IsCompleteLog(ReadLines("orna.log"), TITLE));
+    EXPECT_FALSE(WindowExists(TITLE));
 }
 
 TEST(SampleDriverTest, RefusesWhatItCannotDoWithAStatusAndAMessage)

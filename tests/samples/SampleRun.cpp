@@ -51,19 +51,31 @@ bool EntryText(const std::string& line, std::string& text)
 
 } // namespace
 
-CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles,
-                       const std::map<std::string, std::string>& replacedFiles)
-    : m_Directory(m_Scratch.Path() + "/" + program)
+std::string CopyWorkingDirectory(const std::string& program, const std::string& into,
+                                 const std::vector<std::string>& missingFiles)
 {
-    fs::copy(fs::path(ORNA_SAMPLES_DIR) / program, m_Directory, fs::copy_options::recursive);
+    const fs::path copy = fs::path(into) / program;
+    fs::copy(fs::path(ORNA_SAMPLES_DIR) / program, copy, fs::copy_options::recursive);
     // What a user's runs leave there: the log, and the configuration that would replace the default options.
     for (const char* leftover : {"orna.log", "config.xml"})
-        fs::remove(fs::path(m_Directory) / leftover);
+        fs::remove(copy / leftover);
     for (const std::string& file : missingFiles)
     {
-        if (!fs::remove(fs::path(m_Directory) / file))
+        if (!fs::remove(copy / file))
             throw std::runtime_error("the sample's directory has no " + file + " to remove");
     }
+    return copy.string();
+}
+
+std::string SampleProgram(const std::string& program)
+{
+    return std::string(ORNA_SAMPLE_BIN_DIR) + "/" + program;
+}
+
+CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles,
+                       const std::map<std::string, std::string>& replacedFiles)
+    : m_Directory(CopyWorkingDirectory(program, m_Scratch.Path(), missingFiles))
+{
     for (const auto& [file, contents] : replacedFiles)
     {
         if (!fs::is_regular_file(fs::path(m_Directory) / file))
@@ -74,7 +86,7 @@ CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string
     if (m_Process < 0)
         throw std::runtime_error("the sample program cannot be started");
     if (m_Process == 0)
-        ExecuteSample(std::string(ORNA_SAMPLE_BIN_DIR) + "/" + program, m_Directory);
+        ExecuteSample(SampleProgram(program), m_Directory);
 }
 
 CSampleRun::~CSampleRun()

@@ -20,6 +20,15 @@
 
 namespace Orna::Tests {
 
+// Copies the working directory of `program` (build/samples/<program>) into the directory `into`, without what a
+// user's runs leave there (the log, a saved configuration) and without `missingFiles` (paths relative to it);
+// returns the copy's path.
+std::string CopyWorkingDirectory(const std::string& program, const std::string& into,
+                                 const std::vector<std::string>& missingFiles = {});
+
+// The program file of a sample.
+std::string SampleProgram(const std::string& program);
+
 class CSampleRun
 {
 public:

@@ -104,6 +104,11 @@ CDisplayTest::TRootBuilder::TRootBuilder()
 
 CDisplayTest::CDisplayTest()
 {
+    SelectOpenGL();
+}
+
+void CDisplayTest::SelectOpenGL()
+{
     for (IRenderSystem* renderSystem : *Root().GetAvailableRenderers())
     {
         if (renderSystem->GetName() == "OpenGL")
@@ -117,6 +122,12 @@ CDisplayTest::~CDisplayTest()
 {
     if (CRoot::IsCreated())
         CRoot::Instance().Shutdown();
+}
+
+void CDisplayTest::RestartRoot()
+{
+    Root().Shutdown();
+    SelectOpenGL();
 }
 
 CRoot& CDisplayTest::Root()

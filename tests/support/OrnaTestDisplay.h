@@ -102,12 +102,16 @@ protected:
     // Sets the three options and initialises the root, which opens the main window.
     IRenderWindow& OpenWindow(unsigned int width, unsigned int height, bool fullScreen = false,
                               const std::string& depth = "32", const std::string& title = WINDOW_TITLE);
+    // Shuts the root down and builds a new one with "OpenGL" active, as a program that starts again does.
+    void RestartRoot();
     // Attaches `app` to the main window and runs the root's frame loop until it stops by itself or `frames`
     // frames have run; `beforeFrame`, when given, runs with the frame's number (from 0) after the messages of that
     // frame are pumped and before the frame is drawn. Returns the number of frames run.
     int RunFrames(CTestApp& app, int frames, const std::function<void(int)>& beforeFrame = {});
 
 private:
+    void SelectOpenGL();
+
     struct TRootBuilder
     {
         TRootBuilder();
