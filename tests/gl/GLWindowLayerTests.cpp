@@ -225,7 +225,9 @@ TEST_F(CGLWindowLayerTest, BothLayers_DrawTheSamePicture)
     EXPECT_EQ(0u, CountDifferences(onX11, headless));
     // Both pictures have the scene: the shaded triangle and the yellow text over it.
     EXPECT_EQ(BACKGROUND, headless.GetPixel(0, 0));
-    const auto yellow = [](CColor pixel) { return pixel.GetRed() > 200 && pixel.GetGreen() > 200 && pixel.GetBlue() < 60; };
+    const auto yellow = [](CColor pixel) {
+        return pixel.GetRed() > 200 && pixel.GetGreen() > 200 && pixel.GetBlue() < 60;
+    };
     unsigned int text = 0;
     unsigned int shaded = 0;
     for (unsigned int y = 0; y < HEIGHT; ++y)

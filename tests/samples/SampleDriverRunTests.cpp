@@ -8,7 +8,6 @@
 #include <Orna/OrnaImagesLoader.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,10 +27,7 @@ public:
     explicit CHeadlessRun(const std::string& program) : m_Directory(CopyWorkingDirectory(program, m_Scratch.Path()))
     {
         fs::current_path(m_Directory);
-        // The sample unloads the GL driver when it shuts down, and the driver's remaining allocations lose the
-        // name of their library: leaks are checked by the tests that keep the driver loaded.
-        const char* options = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+        SkipLeakChecksOfSamples();
     }
 
     TProgramResult Run(const std::string& program, const std::string& title)

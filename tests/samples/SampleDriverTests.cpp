@@ -77,6 +77,7 @@ TEST(SampleDriverTest, RunPhotographsTheSampleWindowOnTheDisplayAndEndsItWithEsc
 {
     CScratchDirectory scratch;
     std::filesystem::current_path(CopyWorkingDirectory("CubeDemo", scratch.Path()));
+    SkipLeakChecksOfSamples();
     const TProgramResult run = Drive({"run", SampleProgram("CubeDemo"), TITLE, "1", "picture.png"});
     ASSERT_EQ(run.ExitStatus, 0) << run.Output;
 

@@ -28,11 +28,7 @@ const char* const STANDARD_ERROR = "standard-error.txt";
         dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
         dup2(open(STANDARD_OUTPUT, O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         dup2(open(STANDARD_ERROR, O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        // The system's GL driver is unloaded when the window closes its display connection, and the allocations
-        // it keeps until then lose the name of their library: no suppression can tell them from ours. Leaks are
-        // checked by the tests that run the engine in their own process, which keep the driver loaded.
-        const char* options = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+        SkipLeakChecksOfSamples();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
@@ -50,6 +46,12 @@ bool EntryText(const std::string& line, std::string& text)
 }
 
 } // namespace
+
+void SkipLeakChecksOfSamples()
+{
+    const char* options = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+}
 
 std::string CopyWorkingDirectory(const std::string& program, const std::string& into,
                                  const std::vector<std::string>& missingFiles)
