@@ -45,10 +45,9 @@ public:
         if (!m_pMesh)
             return;
         CImage checker = CheckerImage();
-        m_Model = CSmartPtr<CModel, CResourcePolicy>(
-            new CModel(m_pMesh->Vertices.data(), static_cast<unsigned long>(m_pMesh->Vertices.size()),
-                       m_pMesh->Indices.data(), static_cast<unsigned long>(m_pMesh->Indices.size()),
-                       m_Look.Textured ? &checker : nullptr));
+        m_Model = CSmartPtr<CModel, CResourcePolicy>(new CModel(
+            m_pMesh->Vertices.data(), static_cast<unsigned long>(m_pMesh->Vertices.size()), m_pMesh->Indices.data(),
+            static_cast<unsigned long>(m_pMesh->Indices.size()), m_Look.Textured ? &checker : nullptr));
         m_Projection = Projection(CBenchEngine::WIDTH, CBenchEngine::HEIGHT);
     }
 
@@ -121,8 +120,8 @@ void PrepareRawMesh(const TMesh& Mesh, TLook Look)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, checker.GetSize().x, checker.GetSize().y, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, checker.GetData());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, checker.GetSize().x, checker.GetSize().y, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     checker.GetData());
         glEnable(GL_TEXTURE_2D);
     }
     if (Look.Culled)

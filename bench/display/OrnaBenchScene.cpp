@@ -20,7 +20,8 @@ unsigned char Ramp(float fraction)
     return static_cast<unsigned char>(55 + 200 * fraction);
 }
 
-// Keeps a triangle counter-clockwise seen from outside a mesh centred on the origin.
+// Adds the triangle turned to be counter-clockwise seen from outside a mesh centred on the origin; one without
+// area goes in as it is.
 void AddOutwardTriangle(TMesh& mesh, unsigned short a, unsigned short b, unsigned short c)
 {
     const CVector3<float>& pa = mesh.Vertices[a].Position;
@@ -56,7 +57,9 @@ TMesh Sphere(unsigned int slices, unsigned int stacks)
     {
         for (unsigned int slice = 0; slice < slices; ++slice)
         {
-            const auto corner = [&](unsigned int s, unsigned int t) { return static_cast<unsigned short>(t * row + s); };
+            const auto corner = [&](unsigned int s, unsigned int t) {
+                return static_cast<unsigned short>(t * row + s);
+            };
             const unsigned short topLeft = corner(slice, stack), topRight = corner(slice + 1, stack);
             const unsigned short bottomLeft = corner(slice, stack + 1), bottomRight = corner(slice + 1, stack + 1);
             AddOutwardTriangle(mesh, topLeft, bottomLeft, topRight);
