@@ -131,6 +131,7 @@ public:
     void UpdateAllRenderTargets();
 
     // Attaches the application to the main window, or to the target of that name; false when there is none.
+    // Null detaches the target's application (IRenderTarget::SetRenderApp).
     bool SetRenderApp(IRenderApp* app);
     bool SetRenderApp(IRenderApp* app, const std::string& targetName);
 
