@@ -7,7 +7,7 @@
 // frame only, which weighs what keeping every frame costs.
 #include "BenchModels.h"
 #include "OrnaBench.h"
-#include "ModelBenchEngine.h"
+#include "OrnaBenchEngine.h"
 
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaModel.h>
@@ -42,7 +42,8 @@ std::vector<unsigned char> WithCommandList(std::vector<unsigned char> bytes)
 // Writes the file and returns its name.
 std::string ModelFile(const std::string& format, TModelSize size, unsigned int frames = 0)
 {
-    const std::string name = std::string(SIZE_NAMES[size]) + (frames ? "-" + std::to_string(frames) : "") + "." + format;
+    const std::string name =
+        std::string(SIZE_NAMES[size]) + (frames ? "-" + std::to_string(frames) : "") + "." + format;
     Tests::SaveBytes(name, format == "md2" ? WithCommandList(BenchMD2(size, frames).Bytes())
                                            : BenchMDL(size, frames).Bytes());
     return name;
@@ -65,7 +66,7 @@ void ReadBytes(const std::string& file)
 
 void LoadAgainstRead(benchmark::State& state, const char* format, TModelSize size)
 {
-    OpenModelBenchEngine();
+    CBenchEngine::Instance();
     const std::string file = ModelFile(format, size);
     MeasureAgainstLimit(
         state, 0, [&] { LoadModel(file); }, [&] { ReadBytes(file); });
@@ -76,7 +77,7 @@ void LoadAgainstRead(benchmark::State& state, const char* format, TModelSize siz
 
 void AllFramesAgainstFrameZero(benchmark::State& state, const char* format)
 {
-    OpenModelBenchEngine();
+    CBenchEngine::Instance();
     const std::string all = ModelFile(format, MODEL_PLAYER), first = ModelFile(format, MODEL_PLAYER, 1);
     MeasureAgainstLimit(
         state, 2, [&] { LoadModel(all); }, [&] { LoadModel(first); });
@@ -94,7 +95,7 @@ void ImportWithAssimp(const std::string& file)
 
 void LoadAgainstAssimp(benchmark::State& state, const char* format, TModelSize size, double target)
 {
-    OpenModelBenchEngine();
+    CBenchEngine::Instance();
     const std::string file = ModelFile(format, size);
     MeasureAgainstLimit(
         state, target, [&] { LoadModel(file); }, [&] { ImportWithAssimp(file); });

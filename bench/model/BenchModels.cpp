@@ -40,7 +40,9 @@ TSphere Sphere(const TLayout& layout)
         for (unsigned int i = 0; i <= layout.Slices; ++i)
         {
             const double longitude = 2 * pi * i / layout.Slices, latitude = pi * j / layout.Stacks;
-            const auto coordinate = [](double unit) { return static_cast<std::uint8_t>(std::lround(125 + 120 * unit)); };
+            const auto coordinate = [](double unit) {
+                return static_cast<std::uint8_t>(std::lround(125 + 120 * unit));
+            };
             sphere.Vertices.push_back({coordinate(std::cos(longitude) * std::sin(latitude)),
                                        coordinate(std::sin(longitude) * std::sin(latitude)),
                                        coordinate(std::cos(latitude)), static_cast<std::uint8_t>((7 * i + j) % 162)});
@@ -80,10 +82,10 @@ const std::vector<std::string>& PlayerFrameNames()
         {
             const char* Stem;
             unsigned int First, Last, Digits;
-        } runs[] = {{"stand", 1, 40, 2},   {"run", 1, 6, 1},      {"attack", 1, 8, 1},  {"pain", 101, 104, 3},
-                    {"pain", 201, 204, 3}, {"pain", 301, 304, 3}, {"jump", 1, 6, 1},    {"flip", 1, 12, 2},
-                    {"salute", 1, 11, 2},  {"taunt", 1, 17, 2},   {"wave", 1, 11, 2},   {"point", 1, 12, 2},
-                    {"crstnd", 1, 19, 2},  {"crwalk", 1, 6, 1},   {"crattak", 1, 9, 1}, {"crpain", 1, 4, 1},
+        } runs[] = {{"stand", 1, 40, 2},   {"run", 1, 6, 1},       {"attack", 1, 8, 1},    {"pain", 101, 104, 3},
+                    {"pain", 201, 204, 3}, {"pain", 301, 304, 3},  {"jump", 1, 6, 1},      {"flip", 1, 12, 2},
+                    {"salute", 1, 11, 2},  {"taunt", 1, 17, 2},    {"wave", 1, 11, 2},     {"point", 1, 12, 2},
+                    {"crstnd", 1, 19, 2},  {"crwalk", 1, 6, 1},    {"crattak", 1, 9, 1},   {"crpain", 1, 4, 1},
                     {"crdeath", 1, 5, 1},  {"death", 101, 106, 3}, {"death", 201, 206, 3}, {"death", 301, 308, 3}};
         std::vector<std::string> all;
         for (const auto& run : runs)

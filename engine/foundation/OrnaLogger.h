@@ -22,6 +22,7 @@ public:
     static void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     // Deletes the installed logger, if any, and installs `logger` (which may be null), taking ownership of it.
+    // Installing the installed logger again changes nothing.
     static void SetLogger(ILogger* logger);
 
     // Whether a logger is installed.

@@ -106,6 +106,7 @@ public:
     // Configures a texture unit's combiner for the colour or the alpha channel; `constant` serves TXA_CONSTANT.
     virtual void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                                   const CColor& constant) = 0;
+    // Switches depth writes, blending or back-face culling; culling is off until it is switched on.
     virtual void Enable(TRenderParameter param, bool value) = 0;
 
     // Wraps a compiled program into a shader object; the caller adopts the returned reference.
@@ -130,6 +131,7 @@ public:
     void UpdateAllRenderTargets();
 
     // Attaches the application to the main window, or to the target of that name; false when there is none.
+    // Null detaches the target's application (IRenderTarget::SetRenderApp).
     bool SetRenderApp(IRenderApp* app);
     bool SetRenderApp(IRenderApp* app, const std::string& targetName);
 

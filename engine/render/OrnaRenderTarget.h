@@ -50,7 +50,8 @@ public:
     virtual bool IsAutoUpdated() const;
     virtual unsigned int GetTriangleCount() const;
 
-    // Links target and application both ways; the application stays the caller's.
+    // Links target and application both ways; the application stays the caller's. The target's earlier
+    // application and the application's earlier target are unlinked first; null only detaches.
     void SetRenderApp(IRenderApp* app);
 
 protected:

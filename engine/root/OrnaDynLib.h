@@ -17,7 +17,7 @@ public:
 
     // Raises CDynLibError with the system's error text when the library cannot be loaded.
     void Load();
-    // Raises CDynLibError when the library cannot be released.
+    // Raises CDynLibError when the library cannot be released, or is not loaded (never loaded, or unloaded).
     void Unload();
     // The exported symbol, or null when the library has none of that name.
     void* GetSymbol(const std::string& name) const;

@@ -11,6 +11,7 @@
 #include <Orna/OrnaMessagePump.h>
 #include <Orna/OrnaSingleton.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     void StartRendering();
     // Ends the frame loop after the current frame.
     void StopRendering();
-    // One frame without the message pump.
+    // One frame without the message pump; asserts an active render system, as StartRendering does.
     bool RenderOneFrame();
     // Shows the platform's configuration dialog: true when the user confirmed (a render system is then active).
     bool ShowConfigDialog();
@@ -40,7 +41,8 @@ public:
     // Makes a render system active (null is accepted), shutting down a different one that was active.
     void SetRenderSystem(IRenderSystem* renderSystem);
     IRenderSystem* GetRenderSystem();
-    // Called by plug-ins; the root lists the render system but does not own it.
+    // Called by plug-ins; the root lists the render system but does not own it. A null entry is listed too, and
+    // skipped where the list is searched.
     void AddRenderSystem(IRenderSystem* renderSystem);
     std::vector<IRenderSystem*>* GetAvailableRenderers();
 
@@ -83,6 +85,10 @@ private:
     std::vector<IRenderSystem*> m_RenderSystems;
     std::string m_Version;
     CMessagePump m_MessagePump;
+    // What a failed construction must take down besides the managers: the log it opened, and the terminate
+    // handler it replaced.
+    bool m_LogOpened;
+    std::terminate_handler m_PreviousTerminate;
 };
 
 // The terminate handler's work: shows the last exception's message in the platform's error dialog, shuts the

@@ -2,6 +2,7 @@
 #include "OrnaOGLBuffer.h"
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
+#include "OrnaOGLHeap.h"
 #include "OrnaOGLShader.h"
 #include "OrnaOGLTexture.h"
 #include "OrnaWin32Window.h"
@@ -221,6 +222,7 @@ void COGLRenderSystem::Shutdown()
 void COGLRenderSystem::InitialiseGL()
 {
     ILogger::Log("--> Initialise OpenGL");
+    KeepFrameMemoryInHeap();
     m_Extensions = GLText(GL_EXTENSIONS);
     LoadExtensions();
 
@@ -236,6 +238,9 @@ void COGLRenderSystem::InitialiseGL()
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
+    // Counter-clockwise triangles face the viewer, as in the model files; culling stays off until asked for.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     m_GLInitialised = true;
 }
 
@@ -517,6 +522,8 @@ void COGLRenderSystem::Enable(TRenderParameter param, bool value)
         glDepthMask(value ? GL_TRUE : GL_FALSE);
     else if (param == RENDER_ALPHABLEND)
         value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    else if (param == RENDER_BACKFACECULLING)
+        value ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
 }
 
 namespace {

@@ -70,7 +70,8 @@ public:
     // combiner; the other channel is left as it was.
     void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                           const CColor& constant) override;
-    // RENDER_ZWRITE switches depth writes only, never the depth test.
+    // RENDER_ZWRITE switches depth writes only, never the depth test; RENDER_BACKFACECULLING drops triangles that
+    // are clockwise in window coordinates.
     void Enable(TRenderParameter param, bool value) override;
 
     // Wraps the program in a COGLShader (OrnaOGLShader.h) and loads it into the current context.

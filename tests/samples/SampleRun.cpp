@@ -51,7 +51,8 @@ bool EntryText(const std::string& line, std::string& text)
 
 } // namespace
 
-CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles)
+CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles,
+                       const std::map<std::string, std::string>& replacedFiles)
     : m_Directory(m_Scratch.Path() + "/" + program)
 {
     fs::copy(fs::path(ORNA_SAMPLES_DIR) / program, m_Directory, fs::copy_options::recursive);
@@ -62,6 +63,12 @@ CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string
     {
         if (!fs::remove(fs::path(m_Directory) / file))
             throw std::runtime_error("the sample's directory has no " + file + " to remove");
+    }
+    for (const auto& [file, contents] : replacedFiles)
+    {
+        if (!fs::is_regular_file(fs::path(m_Directory) / file))
+            throw std::runtime_error("the sample's directory has no " + file + " to replace");
+        WriteFile(m_Directory + "/" + file, contents);
     }
     m_Process = fork();
     if (m_Process < 0)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -22,9 +23,10 @@ namespace Orna::Tests {
 class CSampleRun
 {
 public:
-    // Copies the working directory of `program`, removes `missingFiles` (paths relative to it) from the copy and
-    // starts the program there.
-    explicit CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles = {});
+    // Copies the working directory of `program`, removes `missingFiles` (paths relative to it) from the copy,
+    // gives the files of `replacedFiles` (paths relative to it) their new contents and starts the program there.
+    explicit CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles = {},
+                        const std::map<std::string, std::string>& replacedFiles = {});
     ~CSampleRun();
     CSampleRun(const CSampleRun&) = delete;
     CSampleRun& operator=(const CSampleRun&) = delete;
