@@ -13,6 +13,7 @@
 // engine keeps a single instance.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaLoader.h>
 
@@ -20,7 +21,7 @@
 
 namespace Orna {
 
-class CImagesLoader : public ILoader<CImage>
+class ORNA_EXPORT CImagesLoader : public ILoader<CImage>
 {
 public:
     CImagesLoader();
