@@ -62,6 +62,11 @@ public:
     // caller's.
     void Render() const;
 
+protected:
+    // Writes `pVertices`, as many as the model has, over the vertices in its buffer: for models whose shape
+    // changes after construction.
+    void ReplaceVertices(const TVertex* pVertices);
+
 private:
     CModel(const TVertex* pVertices, unsigned long NbVertices, const unsigned short* pIndices, unsigned long NbIndices);
 
