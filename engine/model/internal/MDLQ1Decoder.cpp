@@ -221,6 +221,7 @@ CVector2<float> TexCoordsOf(const unsigned char* record, bool facesFront, const 
 void BuildTriangles(const THeader& header, const unsigned char* texCoords, const unsigned char* triangles,
                     std::uint32_t color, TModelMesh& mesh)
 {
+    const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
     for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
@@ -233,7 +234,7 @@ void BuildTriangles(const THeader& header, const unsigned char* texCoords, const
             vertices[k] = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * k));
             corners[k] = TexCoordsOf(texCoords + TEXCOORD_SIZE * vertices[k], facesFront, header);
         }
-        SetTriangle(mesh, t, vertices, color, corners);
+        SetTriangle(mesh, t, vertices, frame, color, corners);
     }
 }
 
