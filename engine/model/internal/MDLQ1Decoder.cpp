@@ -175,10 +175,10 @@ TFrameEntry ReadFrameEntry(CModelFileReader& reader)
     const std::int32_t type = reader.ReadInt();
     CheckType(type, "frame");
     if (type == SINGLE)
-        return {std::string(), 1, {}};
+        return {std::string_view(), 1, {}};
     const std::size_t frames = ReadGroupCount(reader, "frame", "frames");
     reader.Skip(GROUP_HEADER_SIZE);
-    return {std::string(), static_cast<unsigned long>(frames), ReadIntervals(reader, frames)};
+    return {std::string_view(), static_cast<unsigned long>(frames), ReadIntervals(reader, frames)};
 }
 
 // Every frame, entry after entry; the entries' names are those of their first frames.
