@@ -8,6 +8,7 @@
 // read. Saving is not supported.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaLoader.h>
 #include <Orna/OrnaModel.h>
 
@@ -15,7 +16,7 @@
 
 namespace Orna {
 
-class CMD2Loader : public ILoader<CModel>
+class ORNA_EXPORT CMD2Loader : public ILoader<CModel>
 {
 public:
     // A new CAnimatedModel with a count of 1 for the caller to adopt. A file that cannot be opened, is not an MD2 file,

@@ -9,6 +9,7 @@
 // intervals, and single frames make animations by their names (see CAnimatedModel). Saving is not supported.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaLoader.h>
 #include <Orna/OrnaModel.h>
 
@@ -16,7 +17,7 @@
 
 namespace Orna {
 
-class CMDLQ1Loader : public ILoader<CModel>
+class ORNA_EXPORT CMDLQ1Loader : public ILoader<CModel>
 {
 public:
     // A new CAnimatedModel with a count of 1 for the caller to adopt. A file that cannot be opened, is not an MDL file,

@@ -10,6 +10,7 @@
 
 #include <Orna/OrnaBuffer.h>
 #include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaResource.h>
 #include <Orna/OrnaSmartPtr.h>
 #include <Orna/OrnaVector2.h>
@@ -24,7 +25,7 @@ namespace Orna {
 class CImage;
 class CTexture;
 
-class CModel : public IResource
+class ORNA_EXPORT CModel : public IResource
 {
 public:
     struct TVertex

@@ -1,5 +1,6 @@
 // The four sample programs end to end: each runs as its own process, shows its scene and its overlay texts,
 // answers the console typed on the keyboard, and ends with Escape after shutting the engine down.
+#include "OrnaTestX11.h"
 #include "SampleRun.h"
 #include "SampleScreen.h"
 
