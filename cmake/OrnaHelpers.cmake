@@ -28,11 +28,29 @@ function(orna_write_umbrella_header)
     install(FILES ${ORNA_INCLUDE_DIR}/Orna/Orna.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/Orna COMPONENT Development)
 endfunction()
 
+# orna_export_only(target function...): the shared library exports these plain functions (marked ORNA_EXPORT) and
+# nothing else, not even the template instances, type descriptions and linker symbols its code would add.
+function(orna_export_only target)
+    list(JOIN ARGN "; " functions)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(GENERATE OUTPUT ${script} CONTENT "{\n  global: ${functions};\n  local: *;\n};\n")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
 # Tests that need an X server run on a private virtual display of their own (skipped without Xvfb); tests that
 # draw without one run with no DISPLAY at all, so the OpenGL plug-in takes its headless window layer.
 set(ORNA_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
 # Leaks inside the system's GL and X libraries are theirs, not ours.
 set(ORNA_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
+
+# orna_test_code(target...): test programs and their fixtures build for debugging (and build faster), whatever the
+# build type; the engine and the plug-in they test keep the build's optimisation.
+function(orna_test_code)
+    foreach(target IN LISTS ARGN)
+        target_compile_options(${target} PRIVATE -Og)
+    endforeach()
+endfunction()
 
 # A test this build cannot run, counted as skipped with the reason.
 function(orna_add_skipped_test name reason)
@@ -53,6 +71,7 @@ function(orna_add_test name)
     cmake_parse_arguments(ARG "DISPLAY;HEADLESS;STANDINS" "WORKING_DIRECTORY;TIMEOUT;LIBRARY_PATH" "SOURCES;LIBRARIES"
                           ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    orna_test_code(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
     if((ARG_DISPLAY AND NOT x11 IN_LIST ORNA_WINDOW_LAYERS) OR (ARG_HEADLESS AND NOT egl IN_LIST ORNA_WINDOW_LAYERS))
         orna_add_skipped_test(${name} "needs a window layer that ORNA_WINDOW_LAYERS leaves out")
