@@ -23,9 +23,11 @@ namespace fs = std::filesystem;
 
 using TClock = std::chrono::steady_clock;
 
-// Writes its process and its display, then waits; started in the background, it ignores SIGINT as a script's
-// background commands do.
-const char* const COMMAND = "echo \"$$ ${DISPLAY#:}\" > command.txt; exec sleep 60";
+// The command writes its process and its display, then waits: for a minute, or until the test writes "go". Started
+// in the background, it ignores SIGINT as a script's background commands do.
+const char* const WRITE_PROCESS = "echo \"$$ ${DISPLAY#:}\" > command.txt; ";
+const char* const WAIT_FOR_GO = "while [ ! -e go ]; do sleep 0.02; done; ";
+const std::string WAIT_A_MINUTE = std::string(WRITE_PROCESS) + "exec sleep 60";
 
 // The script and the processes it started; a script still running when the test ends is killed with them.
 struct TRun
@@ -136,7 +138,7 @@ TEST(WithXvfb, InterruptedScript_EndsItsCommandAndItsServer)
     {
         CScratchDirectory scratch;
         TRun run;
-        run.Script = StartScript(COMMAND);
+        run.Script = StartScript(WAIT_A_MINUTE);
         ASSERT_TRUE(FindProcesses(run)) << "the command did not start on a display of its own";
         kill(c.ToGroup ? -run.Script : run.Script, c.Signal);
 
@@ -152,8 +154,9 @@ TEST(WithXvfb, EndedCommand_GivesItsStatusAndEndsTheServer)
         GTEST_SKIP() << "Xvfb is not installed";
     CScratchDirectory scratch;
     TRun run;
-    run.Script = StartScript("echo \"$$ ${DISPLAY#:}\" > command.txt; sleep 0.5; exit 3");
+    run.Script = StartScript(std::string(WRITE_PROCESS) + WAIT_FOR_GO + "exit 3");
     ASSERT_TRUE(FindProcesses(run));
+    std::ofstream("go").close();
 
     EXPECT_EQ(3, WaitForExit(run.Script));
     EXPECT_TRUE(IsGone(run.Server));
@@ -166,9 +169,10 @@ TEST(WithXvfb, SetDisplay_IsNotTheCommands)
     CScratchDirectory scratch;
     setenv("DISPLAY", ":4242", 1);
     TRun run;
-    run.Script = StartScript("echo \"$$ ${DISPLAY#:}\" > command.txt; exit 0");
+    run.Script = StartScript(std::string(WRITE_PROCESS) + WAIT_FOR_GO + "exit 0");
     unsetenv("DISPLAY");
     ASSERT_TRUE(FindProcesses(run)) << "the command ran on the display DISPLAY named";
+    std::ofstream("go").close();
     EXPECT_EQ(0, WaitForExit(run.Script));
 }
 
