@@ -41,6 +41,7 @@ int TexCoordSet(const std::string& semantic)
 TToken At(const TMember& member)
 {
     TToken token;
+    token.File = member.File;
     token.Line = member.Line;
     token.Column = member.Column;
     token.Text = member.Name;

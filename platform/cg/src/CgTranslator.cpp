@@ -157,7 +157,7 @@ void CTranslator::StructDefinition()
             RefuseArray();
             if (definition.Find(member.Text))
                 Fail(member, "redefinition of '" + member.Text + "'");
-            definition.Members.push_back({member.Text, type, ParseSemantic(), member.Line, member.Column});
+            definition.Members.push_back({member.Text, type, ParseSemantic(), member.File, member.Line, member.Column});
         } while (m_Reader.Accept(","));
         m_Reader.Expect(";");
     }

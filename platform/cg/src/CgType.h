@@ -74,6 +74,7 @@ struct TMember
     std::string Name;
     CType Type;
     std::string Semantic; // upper case, empty when none
+    int File = 0;
     int Line = 0;
     int Column = 0;
 };
