@@ -65,8 +65,7 @@ __m128i RuleOfFour(__m128i Pixels)
 __m128i Luminances(__m128i Pixels0, __m128i Pixels1)
 {
     const __m128i sums = _mm_packs_epi32(WeightedSums(Pixels0), WeightedSums(Pixels1));
-    const __m128i quotients =
-        _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(QUOTIENT_FACTOR)), QUOTIENT_SHIFT);
+    const __m128i quotients = _mm_srli_epi16(_mm_mulhi_epu16(sums, _mm_set1_epi16(QUOTIENT_FACTOR)), QUOTIENT_SHIFT);
     const __m128i exact = _mm_cmpeq_epi16(sums, _mm_mullo_epi16(quotients, _mm_set1_epi16(100)));
     if (_mm_movemask_epi8(exact) == 0)
         return quotients;

@@ -23,8 +23,9 @@ inline void Store128(__m128i Value, unsigned char* Dest)
 // bytes are ignored): the second six bytes move to the upper 64-bit lane, then each lane's two pixels open up.
 inline __m128i SpreadColours(__m128i Colours)
 {
-    const __m128i lanes = _mm_or_si128(_mm_and_si128(Colours, _mm_set_epi64x(0, 0x0000FFFFFFFFFFFF)),
-                                       _mm_and_si128(_mm_slli_si128(Colours, 2), _mm_set_epi64x(0x0000FFFFFFFFFFFF, 0)));
+    const __m128i lanes =
+        _mm_or_si128(_mm_and_si128(Colours, _mm_set_epi64x(0, 0x0000FFFFFFFFFFFF)),
+                     _mm_and_si128(_mm_slli_si128(Colours, 2), _mm_set_epi64x(0x0000FFFFFFFFFFFF, 0)));
     return _mm_or_si128(_mm_and_si128(lanes, _mm_set1_epi64x(0x0000000000FFFFFF)),
                         _mm_and_si128(_mm_slli_epi64(lanes, 8), _mm_set1_epi64x(0x00FFFFFF00000000)));
 }
@@ -35,7 +36,8 @@ inline __m128i CloseColours(__m128i Pixels)
     const __m128i lanes = _mm_or_si128(_mm_and_si128(Pixels, _mm_set1_epi64x(0x0000000000FFFFFF)),
                                        _mm_and_si128(_mm_srli_epi64(Pixels, 8), _mm_set1_epi64x(0x0000FFFFFF000000)));
     const __m128i lower = _mm_and_si128(lanes, _mm_set_epi64x(0, 0x0000FFFFFFFFFFFF));
-    const __m128i upper = _mm_and_si128(_mm_srli_si128(lanes, 2), _mm_set_epi64x(0x00000000FFFFFFFF, ~0x0000FFFFFFFFFFFF));
+    const __m128i upper =
+        _mm_and_si128(_mm_srli_si128(lanes, 2), _mm_set_epi64x(0x00000000FFFFFFFF, ~0x0000FFFFFFFFFFFF));
     return _mm_or_si128(lower, upper);
 }
 
