@@ -47,6 +47,7 @@ std::vector<TToken> CPreprocessor::Run(const std::string& file, const std::strin
                                        CSourceMap& sources)
 {
     CPreprocessor preprocessor(files, sources);
+    preprocessor.m_Output.reserve(source.size() / 4 + 1);
     int name = sources.Add(file);
     if (source.size() > MAX_SOURCE_SIZE)
         throw CSourceError(name, 1, 1, "the source is larger than " + std::to_string(MAX_SOURCE_SIZE) + " bytes");
