@@ -6,6 +6,7 @@
 // programs show up. It never calls AddRef, Release or delete on what it maps, except through Get.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaResource.h>
 #include <Orna/OrnaSingleton.h>
 
@@ -14,7 +15,7 @@
 
 namespace Orna {
 
-class CResourceManager : public CSingleton<CResourceManager>
+class ORNA_EXPORT CResourceManager : public CSingleton<CResourceManager>
 {
 public:
     // Registers `pResource` under `Name` and gives it that name. A name already registered is logged as a
@@ -48,5 +49,7 @@ private:
 
     std::map<std::string, IResource*> m_Resources;
 };
+
+extern template class CSingleton<CResourceManager>;
 
 } // namespace Orna

@@ -6,6 +6,7 @@
 // deletes the buffer. Buffers must not outlive the render system that made them.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaSmartPtr.h>
 
@@ -25,7 +26,7 @@ enum TLockFlags
     LOCK_NOOVERWRITE = 8
 };
 
-class IBufferBase
+class ORNA_EXPORT IBufferBase
 {
 public:
     virtual ~IBufferBase() = default;
@@ -46,7 +47,7 @@ protected:
 };
 
 template <class T>
-class CBuffer
+class ORNA_EXPORT CBuffer
 {
 public:
     CBuffer() = default;

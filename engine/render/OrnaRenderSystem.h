@@ -13,6 +13,7 @@
 #include <Orna/OrnaColor.h>
 #include <Orna/OrnaConfigOption.h>
 #include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaPixelUtils.h>
 #include <Orna/OrnaRenderTypes.h>
@@ -31,7 +32,7 @@ class IRenderWindow;
 class IShaderBase;
 class ITextureBase;
 
-class IRenderSystem
+class ORNA_EXPORT IRenderSystem
 {
 public:
     // Default options, empty capabilities, no targets, opaque black clear colour.
@@ -172,6 +173,6 @@ protected:
 
 // The root's active render system, for engine code that draws or creates render-system objects; asserts that
 // one is active.
-IRenderSystem& ActiveRenderSystem();
+ORNA_EXPORT IRenderSystem& ActiveRenderSystem();
 
 } // namespace Orna

@@ -6,11 +6,13 @@
 // loaded libraries.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
 
-class CDynLib
+class ORNA_EXPORT CDynLib
 {
 public:
     explicit CDynLib(const std::string& name);
@@ -33,6 +35,6 @@ private:
 };
 
 // The platform's file name of a library: "dir\Name.dll" becomes "dir/libName.so"; other names keep their form.
-std::string PlatformLibraryName(const std::string& name);
+ORNA_EXPORT std::string PlatformLibraryName(const std::string& name);
 
 } // namespace Orna

@@ -329,4 +329,6 @@ void handleTerminate()
     std::exit(-1);
 }
 
+template class CSingleton<CRoot>;
+
 } // namespace Orna

@@ -8,6 +8,7 @@
 // built and leaves no root.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaMessagePump.h>
 #include <Orna/OrnaSingleton.h>
 
@@ -22,7 +23,7 @@ class CTimer;
 class IRenderSystem;
 class IRenderWindow;
 
-class CRoot : public CSingleton<CRoot>
+class ORNA_EXPORT CRoot : public CSingleton<CRoot>
 {
     friend class CSingleton<CRoot>;
 
@@ -91,8 +92,10 @@ private:
     std::terminate_handler m_PreviousTerminate;
 };
 
+extern template class CSingleton<CRoot>;
+
 // The terminate handler's work: shows the last exception's message in the platform's error dialog, shuts the
 // engine down when a root exists and ends the process with status -1.
-void handleTerminate();
+ORNA_EXPORT void handleTerminate();
 
 } // namespace Orna

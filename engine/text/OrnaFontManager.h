@@ -20,6 +20,7 @@
 
 #include <Orna/OrnaBuffer.h>
 #include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaSingleton.h>
 #include <Orna/OrnaSmartPtr.h>
 #include <Orna/OrnaTexture.h>
@@ -35,7 +36,7 @@ namespace Orna {
 
 class CGraphicString;
 
-class CFontManager : public CSingleton<CFontManager>
+class ORNA_EXPORT CFontManager : public CSingleton<CFontManager>
 {
     friend class CSingleton<CFontManager>;
 
@@ -172,5 +173,7 @@ private:
     std::vector<TRun> m_Runs;
     bool m_InBatch = false;
 };
+
+extern template class CSingleton<CFontManager>;
 
 } // namespace Orna

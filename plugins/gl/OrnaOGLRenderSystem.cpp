@@ -14,7 +14,7 @@
 #include <Orna/OrnaStringConverter.h>
 
 #include <OrnaCg/CgGL.h>
-#include <X11Window.h>
+#include <WindowLayers.h>
 
 #include <iostream>
 #include <memory>
@@ -38,6 +38,7 @@ PFNGLMAPBUFFERRANGEPROC glMapBufferRange = nullptr;
 namespace {
 
 const char* const INITIALISE = "COGLRenderSystem::Initialise";
+const char* const DISPLAY = "Display";
 
 // Translation tables, indexed by the interface's enumerations.
 const GLenum MATRIX_MODES[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE, GL_TEXTURE, GL_TEXTURE, GL_TEXTURE};
@@ -173,6 +174,7 @@ const GLfloat WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 COGLRenderSystem::COGLRenderSystem() : m_pDeclaration(nullptr), m_IndexStride(0), m_GLInitialised(false)
 {
+    InitConfigOptions();
 }
 
 COGLRenderSystem::~COGLRenderSystem()
@@ -202,6 +204,8 @@ IRenderWindow* COGLRenderSystem::Initialise(bool, const std::string& windowTitle
         ORNA_THROW(COGLException("Invalid Color Depth provided", INITIALISE));
 
     const bool fullScreen = CStringConverter::ParseBool(OptionValue(m_ConfigOptions, "Fullscreen"));
+    if (!WindowLayer::FindLayer(OptionValue(m_ConfigOptions, DISPLAY)))
+        ORNA_THROW(COGLException("Invalid Display provided", INITIALISE));
     return CreateRenderWindow(windowTitle, width, height, depth, fullScreen);
 }
 
@@ -210,7 +214,7 @@ IRenderWindow* COGLRenderSystem::CreateRenderWindow(const std::string& title, un
 {
     ILogger::Log("--> Create Win32 render window");
     // A window that fails half-way is taken down again rather than left on screen with no owner.
-    std::unique_ptr<CWin32Window> window(new CWin32Window);
+    std::unique_ptr<CWin32Window> window(new CWin32Window(ChosenWindowLayer().Create()));
     window->Create(title, width, height, colourDepth, fullScreen);
     // A new context, with GL's initial state.
     m_State.Forget();
@@ -225,6 +229,26 @@ void COGLRenderSystem::Reinitialise()
 {
     Shutdown();
     Initialise(true, "ORNA Render Window");
+}
+
+void COGLRenderSystem::InitConfigOptions()
+{
+    IRenderSystem::InitConfigOptions();
+    _ConfigOption display;
+    display.Name = DISPLAY;
+    display.Value = WindowLayer::ChooseLayer().Name;
+    for (const WindowLayer::TLayer& layer : WindowLayer::GetLayers())
+        display.PossibleValues.push_back(layer.Name);
+    display.Immutable = false;
+    m_ConfigOptions[display.Name] = display;
+}
+
+const WindowLayer::TLayer& COGLRenderSystem::ChosenWindowLayer() const
+{
+    auto option = m_ConfigOptions.find(DISPLAY);
+    const WindowLayer::TLayer* layer =
+        option != m_ConfigOptions.end() ? WindowLayer::FindLayer(option->second.Value) : nullptr;
+    return layer ? *layer : WindowLayer::ChooseLayer();
 }
 
 void COGLRenderSystem::Shutdown()
@@ -291,9 +315,9 @@ void COGLRenderSystem::LoadExtensions()
 }
 
 template <class TFunction>
-TFunction COGLRenderSystem::LookUpExtension(const char* name)
+TFunction COGLRenderSystem::LookUpExtension(const char* name) const
 {
-    return reinterpret_cast<TFunction>(X11::CX11Window::GetProcAddress(name));
+    return reinterpret_cast<TFunction>(static_cast<CWin32Window*>(m_pRenderWindow)->GetProcAddress(name));
 }
 
 template <class TFunction>

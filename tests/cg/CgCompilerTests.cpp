@@ -136,8 +136,6 @@ const TErrorCase ERRORS[] = {
      "bad.pcg(1,20): error: unsupported semantic 'NORMAL' for a fragment input"},
     // unsupported features
     {"float4 main() : COLOR { float a[3]; return 1; }", "bad.pcg(1,32): error: unsupported feature: arrays"},
-    {"#define X 1\nfloat4 main() : COLOR { return 1; }",
-     "bad.pcg(1,1): error: unsupported feature: preprocessor directives"},
     {"typedef float real;", "bad.pcg(1,1): error: unsupported feature: 'typedef'"},
     {"float4 main() : COLOR { discard; }", "bad.pcg(1,25): error: unsupported feature: 'discard'"},
     {"float4 main(uniform int i) : COLOR { return i & 1; }",
@@ -284,7 +282,10 @@ std::vector<std::filesystem::path> CorpusFiles()
     for (const char* folder : {ORNA_CG_CORPUS, ORNA_CG_EXAMPLES})
     {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            files.push_back(entry.path());
+        {
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -28,6 +28,7 @@ const TCorpusCase CORPUS[] = {
     {nullptr, "matrix_products.pcg", {159, 128, 191, 143}},
     {nullptr, "globals.pcg", {96, 128, 191, 255}},
     {"vertex_struct.vcg", "varyings.pcg", {255, 128, 191, 191}},
+    {"preprocessed.vcg", "preprocessed.pcg", {223, 152, 32, 128}},
 };
 
 // The attributes every corner of the drawn quad has.

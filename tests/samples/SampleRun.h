@@ -20,6 +20,21 @@
 
 namespace Orna::Tests {
 
+// Copies the working directory of `program` (build/samples/<program>) into the directory `into`, without what a
+// user's runs leave there (the log, a saved configuration) and without `missingFiles` (paths relative to it);
+// returns the copy's path.
+std::string CopyWorkingDirectory(const std::string& program, const std::string& into,
+                                 const std::vector<std::string>& missingFiles = {});
+
+// The system's GL driver is unloaded when a sample shuts its window down, and the allocations it keeps until then
+// lose the name of their library: no suppression can tell them from ours. Leaks are checked by the tests that run
+// the engine in their own process, which keep the driver loaded; this turns the check off for the sample programs
+// this process starts from now on, directly or through another program.
+void SkipLeakChecksOfSamples();
+
+// The program file of a sample.
+std::string SampleProgram(const std::string& program);
+
 class CSampleRun
 {
 public:

@@ -1,5 +1,6 @@
 // The four sample programs end to end: each runs as its own process, shows its scene and its overlay texts,
 // answers the console typed on the keyboard, and ends with Escape after shutting the engine down.
+#include "OrnaTestX11.h"
 #include "SampleRun.h"
 #include "SampleScreen.h"
 
@@ -289,6 +290,34 @@ TEST_F(ModelDemoTest, LoadWithOneFileReportsTheParameterErrorAndChangesNothing)
                        : testing::AssertionFailure() << "the information text stays after loadmodel";
         },
         CHANGE_SECONDS));
+    Quit();
+}
+
+TEST_F(ModelDemoTest, AnimationCommandsListPlayAndStopWithTheInformationTextNamingTheAnimationPlayed)
+{
+    CFrame before;
+    ASSERT_NO_FATAL_FAILURE(Start(MODEL_DEMO, before));
+    ASSERT_NO_FATAL_FAILURE(OpenConsole());
+
+    Submit("anims");
+    EXPECT_TRUE(WaitForCapture(HasPixels(CONSOLE_PANEL, IsLightGreen, 20, "the list of animations in light green"),
+                               CHANGE_SECONDS));
+    CFrame refused;
+    SubmitFailing("anim walk", refused);
+    EXPECT_EQ(CountChangedPixels(before, refused, INFORMATION_TEXT, 0), 0u) << "the information text changed";
+
+    const auto informationText = [&](bool changed) {
+        return [&before, changed](const CFrame& frame) {
+            if ((CountChangedPixels(before, frame, INFORMATION_TEXT, 24) > 0) == changed)
+                return testing::AssertionSuccess();
+            return testing::AssertionFailure()
+                   << (changed ? "the information text names no animation" : "the information text still changed");
+        };
+    };
+    Submit("anim sway");
+    EXPECT_TRUE(WaitForCapture(informationText(true), CHANGE_SECONDS));
+    Submit("anim");
+    EXPECT_TRUE(WaitForCapture(informationText(false), CHANGE_SECONDS));
     Quit();
 }
 

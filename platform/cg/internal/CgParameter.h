@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// Shared by the layer's two libraries: the core library exports it to its graphics layer.
+#pragma GCC visibility push(default)
+
 namespace Orna::Cg {
 
 struct TParameter
@@ -33,3 +36,5 @@ struct TParameter
 };
 
 } // namespace Orna::Cg
+
+#pragma GCC visibility pop

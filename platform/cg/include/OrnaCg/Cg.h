@@ -10,6 +10,9 @@
 extern "C" {
 #endif
 
+// The layer's libraries are built with hidden symbols: these calls are all they export.
+#pragma GCC visibility push(default)
+
 typedef struct _CGcontext* CGcontext;
 typedef struct _CGprogram* CGprogram;
 typedef struct _CGparameter* CGparameter;
@@ -75,6 +78,8 @@ const char* cgGetProgramString(CGprogram program, CGenum name);
 // The uniform parameter of that name (a uniform parameter of the entry function or a global uniform),
 // or null when the program has none. Setting a null parameter does nothing.
 CGparameter cgGetNamedParameter(CGprogram program, const char* name);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }
