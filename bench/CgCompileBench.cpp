@@ -127,7 +127,8 @@ void Compile(benchmark::State& state)
     const std::string program = Program();
     const CMemoryFiles files;
     AgainstOneScan(state, 250, program, [&] {
-        benchmark::DoNotOptimize(CCompiler::Compile("shader.pcg", program, CG_PROFILE_GLSLF, "main", files).Glsl.size());
+        benchmark::DoNotOptimize(
+            CCompiler::Compile("shader.pcg", program, CG_PROFILE_GLSLF, "main", files).Glsl.size());
     });
 }
 
