@@ -498,6 +498,9 @@ TEST_F(CgPreprocessor, IncludeBoundsEndInTheirErrors)
     EXPECT_EQ(
         "main.pcg(1,10): error: #include \"big.cgh\": the file 'big.cgh' is larger than 1048576 bytes",
         Compile("main.pcg", {{"main.pcg", "#include \"big.cgh\"\n"}, {"big.cgh", std::string((1 << 20) + 1, ' ')}}));
+    const std::string quarter((1 << 20) - 8, ' ');
+    EXPECT_EQ("main.pcg(4,10): error: #include \"quarter.cgh\": the files of the program hold more than 4194304 bytes",
+              Compile("main.pcg", {{"main.pcg", Repeated("#include \"quarter.cgh\"\n", 4)}, {"quarter.cgh", quarter}}));
     // 2^20 tokens of an included file and the program's own.
     EXPECT_EQ("main.pcg(2,1): error: the program has more than 1048576 tokens",
               Compile("main.pcg", {{"main.pcg", "#include \"semicolons.cgh\"\nfloat4 main() : COLOR { return 1; }"},

@@ -70,6 +70,7 @@ std::vector<TToken> CPreprocessor::Run(const std::string& file, const std::strin
     int name = sources.Add(file);
     if (source.size() > MAX_SOURCE_SIZE)
         throw CSourceError(name, 1, 1, "the source is larger than " + std::to_string(MAX_SOURCE_SIZE) + " bytes");
+    preprocessor.m_SourceSize = source.size();
     TToken end = preprocessor.Process(file, name, source);
     preprocessor.m_Output.push_back(end);
     return std::move(preprocessor.m_Output);
@@ -255,6 +256,10 @@ void CPreprocessor::Include(TFile& file, const TToken& directive, const std::vec
     if (source.size() > MAX_SOURCE_SIZE)
         Fail(at, "#include " + Quoted(name) + ": the file '" + Printed(path) + "' is larger than " +
                      std::to_string(MAX_SOURCE_SIZE) + " bytes");
+    m_SourceSize += source.size();
+    if (m_SourceSize > MAX_PROGRAM_SOURCE)
+        Fail(at, "#include " + Quoted(name) + ": the files of the program hold more than " +
+                     std::to_string(MAX_PROGRAM_SOURCE) + " bytes");
     Process(path, m_Sources.Add(path), source);
 }
 
