@@ -234,6 +234,7 @@ const TErrorCase ERRORS[] = {
     // directives
     {"#bogus\n", "main.pcg(1,2): error: unknown directive '#bogus'"},
     {"  # 12\n", "main.pcg(1,5): error: unknown directive '#12'"},
+    {"#@\n", "main.pcg(1,2): error: unexpected character '@'"},
     {"#define\n", "main.pcg(1,2): error: #define needs a macro name"},
     {"#define 1 2\n", "main.pcg(1,9): error: #define needs a macro name"},
     {"#define defined 1\n", "main.pcg(1,9): error: 'defined' cannot be the name of a macro"},

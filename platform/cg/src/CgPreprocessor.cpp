@@ -156,6 +156,8 @@ void CPreprocessor::Directive(TFile& file)
         if (!line.empty() && line[0].Is("once"))
             m_Once.insert(Normal(file.Path));
     }
+    else if (directive.Kind == TToken::OTHER || directive.Kind == TToken::INVALID)
+        Fail(directive, Refusal(directive));
     else
         Fail(directive, "unknown directive '#" + directive.Text + "'");
 }
