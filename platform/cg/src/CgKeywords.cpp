@@ -1,5 +1,8 @@
 #include "CgKeywords.h"
 
+#include <iterator>
+#include <unordered_set>
+
 namespace Orna::Cg {
 
 namespace {
@@ -15,26 +18,19 @@ const char* const UNSUPPORTED[] = {"typedef",     "switch",       "case",     "d
                                    "short",       "char",         "enum",     "union",    "sizeof",    "this",
                                    "class",       "namespace",    "operator", "volatile", "signed",    "static_cast"};
 
-bool Contains(const char* const* first, const char* const* last, const std::string& word)
-{
-    for (; first != last; ++first)
-    {
-        if (word == *first)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
+// Both are asked about every name the compiler reads, so they look the word up in a set built once.
 bool IsKeyword(const std::string& word)
 {
-    return Contains(std::begin(KEYWORDS), std::end(KEYWORDS), word);
+    static const std::unordered_set<std::string> words(std::begin(KEYWORDS), std::end(KEYWORDS));
+    return words.count(word) != 0;
 }
 
 bool IsUnsupportedWord(const std::string& word)
 {
-    return Contains(std::begin(UNSUPPORTED), std::end(UNSUPPORTED), word);
+    static const std::unordered_set<std::string> words(std::begin(UNSUPPORTED), std::end(UNSUPPORTED));
+    return words.count(word) != 0;
 }
 
 } // namespace Orna::Cg
