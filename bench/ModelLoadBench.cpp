@@ -86,7 +86,8 @@ void AllFramesAgainstFrameZero(benchmark::State& state, const char* format)
 #ifdef ORNA_BENCH_ASSIMP
 void ImportWithAssimp(const std::string& file)
 {
-    Assimp::Importer importer;
+    // One importer for every import, as a program that loads many files keeps it: its set-up is not the import.
+    static Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(file, 0);
     if (!scene)
         throw std::runtime_error("assimp does not import " + file + ": " + importer.GetErrorString());

@@ -506,16 +506,18 @@ ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>& size, TPixelF
     const int maxLevel = (flags & TEX_NOMIPMAP) ? 0 : TopMipmapLevel(size);
     ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel));
     const bool autoMipmaps = m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING);
-    if (maxLevel > 0 && autoMipmaps)
-        ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE));
-
+    const bool generated = maxLevel > 0 && autoMipmaps;
+    // Levels the driver generates come with the first upload; generation switched on only after the empty level 0
+    // is defined, so that it does not reduce that level for nothing.
     CVector2<int> levelSize = size;
-    for (int level = 0; level <= maxLevel; ++level)
+    for (int level = 0; level <= (generated ? 0 : maxLevel); ++level)
     {
         ORNA_GL(glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0,
                              GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
         levelSize = HalvedSize(levelSize);
     }
+    if (generated)
+        ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE));
     m_State.BindTexture2D(0);
     return new COGLTexture(size, format, maxLevel > 0, autoMipmaps, textureId, m_State);
 }

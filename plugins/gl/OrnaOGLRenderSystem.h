@@ -76,6 +76,7 @@ public:
     // Red, green, blue and alpha bytes in memory order: the word 0xAABBGGRR.
     unsigned long ConvertColor(const CColor& color) const override;
 
+    // Defines level 0 and, unless the driver generates them from each upload of level 0, every mipmap level.
     ITextureBase* CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags) override;
     void SetTexture(unsigned int unit, const ITextureBase* texture) override;
 

@@ -1,9 +1,10 @@
 // COGLTexture: a texture of the OpenGL render system, owning one GL texture name.
 //
-// The render system creates it (COGLRenderSystem::CreateTexture) with storage for every mipmap level and no
-// texels; CTexture then fills the memory copy and calls Update, which sends a rectangle of it to GL and builds or
-// regenerates the mipmap levels. It binds itself through the render system's state cache, which must outlive it.
-// Textures are created, updated and deleted while the render system's context is current.
+// The render system creates it (COGLRenderSystem::CreateTexture) with storage for level 0, and for every mipmap
+// level the driver does not generate itself, but no texels; CTexture then fills the memory copy and calls Update,
+// which sends a rectangle of it to GL and builds or regenerates the mipmap levels. It binds itself through the render
+// system's state cache, which must outlive it. Textures are created, updated and deleted while the render system's
+// context is current.
 #pragma once
 
 #include <Orna/OrnaTextureBase.h>

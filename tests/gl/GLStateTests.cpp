@@ -4,8 +4,10 @@
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
 #include "OrnaOGLExtensions.h"
+#include "OrnaOGLRenderSystem.h"
 #include "OrnaOGLTexture.h"
 #include "OrnaTestDisplay.h"
+#include "OrnaTestLog.h"
 
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaRenderSystem.h>
@@ -205,8 +207,16 @@ TEST_F(CGLStateTest, Lock_ThatGLRefusesRaisesNamingTheBufferAndTheCall)
     Log().Clear();
 }
 
-TEST_F(CGLStateTest, RangeLocks_WriteTheirRangeAndKeepTheRestUnlessDiscarded)
+// The plug-in the root loads keeps its GL entry points to itself, so this test draws with the test program's own
+// copy of the render system, whose entry point for range maps it can take away.
+TEST(GLBufferLocks, RangeLocks_WriteTheirRangeAndKeepTheRestUnlessDiscarded)
 {
+    CLogCapture log;
+    COGLRenderSystem renderSystem;
+    renderSystem.SetConfigOption("Video Mode", "64x64");
+    renderSystem.SetConfigOption("Color Depth", "32");
+    renderSystem.SetConfigOption("Fullscreen", "No");
+    ASSERT_NE(nullptr, renderSystem.Initialise(true, "Range locks"));
     const PFNGLMAPBUFFERRANGEPROC rangeMapping = glMapBufferRange;
     ASSERT_NE(nullptr, rangeMapping) << "Mesa offers GL_ARB_map_buffer_range";
     struct TCase
@@ -223,7 +233,7 @@ TEST_F(CGLStateTest, RangeLocks_WriteTheirRangeAndKeepTheRestUnlessDiscarded)
     for (const TCase& test : cases)
     {
         SCOPED_TRACE("flags " + std::to_string(test.Flags) + (test.RangeMapping ? ", range mapping" : ", whole"));
-        CBuffer<unsigned char> buffer = RenderSystem().CreateVertexBuffer<unsigned char>(16, 0, before.data());
+        CBuffer<unsigned char> buffer = renderSystem.CreateVertexBuffer<unsigned char>(16, 0, before.data());
         glMapBufferRange = test.RangeMapping ? rangeMapping : nullptr;
         unsigned char* range = buffer.Lock(4, 4, test.Flags);
         std::fill(range, range + 4, 0xAB);
@@ -244,6 +254,7 @@ TEST_F(CGLStateTest, RangeLocks_WriteTheirRangeAndKeepTheRestUnlessDiscarded)
             EXPECT_EQ(bytes(before, 8, 16), bytes(after, 8, 16));
         }
     }
+    renderSystem.Shutdown();
 }
 
 TEST_F(CGLStateTest, Buffers_KeepWhatIsWrittenAndLockAtTheOffset)

@@ -154,7 +154,7 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
         const TNumberedName& name = names[i];
         if (!Entries[i].Intervals.empty() || name.Digits.empty())
         {
-            animations.Add(name.Digits.empty() ? Entries[i].Name : std::string(name.Stem), i, 1);
+            animations.Add(std::string(name.Digits.empty() ? Entries[i].Name : name.Stem), i, 1);
             ++i;
             continue;
         }
@@ -182,10 +182,10 @@ bool AreIncreasingTimes(const std::vector<float>& Times)
     return true;
 }
 
-std::string FrameName(const unsigned char* Field, std::size_t Size)
+std::string_view FrameName(const unsigned char* Field, std::size_t Size)
 {
     const unsigned char* end = std::find(Field, Field + Size, 0);
-    return std::string(Field, end);
+    return std::string_view(reinterpret_cast<const char*>(Field), static_cast<std::size_t>(end - Field));
 }
 
 } // namespace Orna

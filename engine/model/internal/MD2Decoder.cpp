@@ -149,6 +149,7 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
                std::uint32_t color, TModelMesh& mesh)
 {
     const std::vector<CVector2<float>> decoded = DecodeTexCoords(header, texCoords);
+    const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
     for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
@@ -160,7 +161,7 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
             vertices[k] = LoadUnsignedShort(triangle + 2 * k);
             corners[k] = decoded[LoadUnsignedShort(triangle + 6 + 2 * k)];
         }
-        SetTriangle(mesh, t, vertices, color, corners);
+        SetTriangle(mesh, t, vertices, frame, color, corners);
     }
 }
 
