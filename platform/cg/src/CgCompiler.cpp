@@ -14,7 +14,7 @@ TCompiledProgram CCompiler::Compile(const std::string& file, const std::string& 
             throw CSourceError(1, 1, "the source is larger than " + std::to_string(MAX_SOURCE_SIZE) + " bytes");
         CTranslator translator(CLexer::Tokenize(source), profile, entry);
         translator.Run();
-        return {translator.Glsl(), std::move(translator.Parameters())};
+        return {translator.Glsl(), std::move(translator.Parameters()), translator.Attributes()};
     }
     catch (const CSourceError& error)
     {

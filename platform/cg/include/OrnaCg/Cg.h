@@ -72,9 +72,15 @@ const char* cgGetLastListing(CGcontext context);
 // The text `name` selects (CG_COMPILED_PROGRAM), valid as long as the program; the empty string on error.
 const char* cgGetProgramString(CGprogram program, CGenum name);
 
-// The uniform parameter of that name (a uniform parameter of the entry function or a global uniform),
-// or null when the program has none. Setting a null parameter does nothing.
+// The uniform parameter of that name (a uniform parameter of the entry function or a global uniform, or an element
+// or member of one: "weights[2]", "light.position"), or null when the program has none. A whole array or struct is a
+// parameter too, which takes no value itself. Setting a null parameter does nothing.
 CGparameter cgGetNamedParameter(CGprogram program, const char* name);
+
+// The elements of an array parameter (its one dimension is 0); CG_INVALID_PARAMETER for any other parameter.
+int cgGetArraySize(CGparameter param, int dimension);
+// Element `index` of an array parameter; null with CG_INVALID_PARAMETER outside the array or for another parameter.
+CGparameter cgGetArrayParameter(CGparameter aparam, int index);
 
 #ifdef __cplusplus
 }
