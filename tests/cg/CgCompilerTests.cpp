@@ -376,7 +376,7 @@ private:
 std::vector<std::filesystem::path> CorpusFiles()
 {
     std::vector<std::filesystem::path> files;
-    for (const char* folder : {ORNA_CG_CORPUS, ORNA_CG_EXAMPLES})
+    for (const char* folder : {ORNA_CG_CORPUS, ORNA_CG_EXAMPLES, ORNA_CG_PROGRAMS})
     {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             files.push_back(entry.path());

@@ -98,7 +98,8 @@ private:
     {
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(target, m_Textures[unit]);
-        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, target == GL_TEXTURE_2D ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                        target == GL_TEXTURE_2D ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
 
@@ -177,8 +178,9 @@ TEST_F(CgTextures, EverySamplerKindAndFormReadsItsTexel)
                              "void main(float4 p : POSITION, out float4 oP : POSITION, out float4 oC : COLOR0)\n"
                              "{\n    oP = p;\n    oC = " +
                              c.Expression + ";\n}\n";
-        std::string fragment = std::string(SAMPLERS) + "float4 main(float4 wpos : WPOS) : COLOR\n{\n"
-                                                       "    float2 uv = wpos.xy / 32;\n    return " +
+        std::string fragment = std::string(SAMPLERS) +
+                               "float4 main(float4 wpos : WPOS) : COLOR\n{\n"
+                               "    float2 uv = wpos.xy / 32;\n    return " +
                                c.Expression + ";\n}\n";
         CGprogram program = c.Vertex ? Load(vertex, CG_PROFILE_GLSLV) : Load(fragment, CG_PROFILE_GLSLF);
         c.Vertex ? CgGLTest::Bind(program, nullptr) : CgGLTest::Bind(nullptr, program);

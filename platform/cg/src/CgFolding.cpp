@@ -13,8 +13,7 @@ double Wrap(long long value)
 }
 
 // The operands' values for each component of `type`, or false when one is not constant.
-bool Operands(const TExpr& left, const TExpr& right, const CType& type, std::vector<double>& a,
-              std::vector<double>& b)
+bool Operands(const TExpr& left, const TExpr& right, const CType& type, std::vector<double>& a, std::vector<double>& b)
 {
     if (!left.IsConstant() || !right.IsConstant())
         return false;
@@ -119,7 +118,8 @@ std::vector<double> FoldUnary(const std::string& op, const TExpr& value)
     for (double component : value.Constant)
     {
         if (value.Type.Base() == CType::INT)
-            result.push_back(Wrap(op == "~" ? -static_cast<long long>(component) - 1 : -static_cast<long long>(component)));
+            result.push_back(
+                Wrap(op == "~" ? -static_cast<long long>(component) - 1 : -static_cast<long long>(component)));
         else
             result.push_back(-component);
     }

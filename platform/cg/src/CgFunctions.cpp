@@ -172,8 +172,9 @@ void CTranslator::EntryUniform(const TParsedParameter& parameter, std::string& u
     }
     const TExpr& initial = parameter.Default;
     int unit = TextureUnit(name, parameter.Type, parameter.Semantic);
-    std::string glsl = m_Uniforms.Add(name, name.Text, parameter.Type, unit,
-                                      initial.IsConstant() && !parameter.Type.IsSampler() ? &initial.Constant : nullptr);
+    std::string glsl =
+        m_Uniforms.Add(name, name.Text, parameter.Type, unit,
+                       initial.IsConstant() && !parameter.Type.IsSampler() ? &initial.Constant : nullptr);
     uniforms += UniformDeclaration(glsl, parameter.Type);
     m_EntryPoint.AddUniform(glsl);
 }

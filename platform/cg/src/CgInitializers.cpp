@@ -65,8 +65,7 @@ TExpr CInitializers::Build(const CType& type, const std::vector<TExpr>& values, 
     return BuildLeaf(type, values, next, at);
 }
 
-TExpr CInitializers::BuildAggregate(const CType& type, const std::vector<TExpr>& values, size_t& next,
-                                    const TToken& at)
+TExpr CInitializers::BuildAggregate(const CType& type, const std::vector<TExpr>& values, size_t& next, const TToken& at)
 {
     std::vector<TExpr> parts;
     if (type.Kind() == CType::ARRAY)

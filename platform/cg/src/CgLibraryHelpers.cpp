@@ -178,26 +178,27 @@ void RequireBitwise(CHelpers& helpers, const std::string& name, int size)
     // Halving that rounds down, whichever way the driver's integer division rounds negative quotients.
     helpers.Require("t_half", "int t_half(int x) { int q = x / 2; if (q * 2 > x) q -= 1; return q; }\n");
     // Bit by bit from the lowest; after 31 halvings a and b are 0 or -1, their sign bits.
-    helpers.Require("t_bits", "int t_bits(int a, int b, int op)\n"
-                              "{\n"
-                              "    int result = 0;\n"
-                              "    int bit = 1;\n"
-                              "    for (int i = 0; i < 32; ++i)\n"
-                              "    {\n"
-                              "        int ha = i < 31 ? t_half(a) : 0;\n"
-                              "        int hb = i < 31 ? t_half(b) : 0;\n"
-                              "        int x = i < 31 ? a - 2 * ha : -a;\n"
-                              "        int y = i < 31 ? b - 2 * hb : -b;\n"
-                              "        int r = op == 0 ? x * y : op == 1 ? (x + y > 0 ? 1 : 0) : (x + y == 1 ? 1 : 0);\n"
-                              "        if (r == 1)\n"
-                              "            result += i < 31 ? bit : -2147483647 - 1;\n"
-                              "        a = ha;\n"
-                              "        b = hb;\n"
-                              "        if (i < 30)\n"
-                              "            bit *= 2;\n"
-                              "    }\n"
-                              "    return result;\n"
-                              "}\n");
+    helpers.Require("t_bits",
+                    "int t_bits(int a, int b, int op)\n"
+                    "{\n"
+                    "    int result = 0;\n"
+                    "    int bit = 1;\n"
+                    "    for (int i = 0; i < 32; ++i)\n"
+                    "    {\n"
+                    "        int ha = i < 31 ? t_half(a) : 0;\n"
+                    "        int hb = i < 31 ? t_half(b) : 0;\n"
+                    "        int x = i < 31 ? a - 2 * ha : -a;\n"
+                    "        int y = i < 31 ? b - 2 * hb : -b;\n"
+                    "        int r = op == 0 ? x * y : op == 1 ? (x + y > 0 ? 1 : 0) : (x + y == 1 ? 1 : 0);\n"
+                    "        if (r == 1)\n"
+                    "            result += i < 31 ? bit : -2147483647 - 1;\n"
+                    "        a = ha;\n"
+                    "        b = hb;\n"
+                    "        if (i < 30)\n"
+                    "            bit *= 2;\n"
+                    "    }\n"
+                    "    return result;\n"
+                    "}\n");
     static const struct
     {
         const char* Name;

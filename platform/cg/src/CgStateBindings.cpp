@@ -150,7 +150,8 @@ bool MaterialBinding(const std::vector<TPart>& parts, TStateBinding& binding)
     const std::string& property = parts[at].Name;
     std::string glsl = product ? std::string(back ? "gl_BackLightProduct[" : "gl_FrontLightProduct[") +
                                      std::to_string(parts[1].Index) + "]"
-                               : back ? "gl_BackMaterial" : "gl_FrontMaterial";
+                       : back ? "gl_BackMaterial"
+                              : "gl_FrontMaterial";
     if (property == "ambient" || property == "diffuse" || property == "specular" ||
         (!product && property == "emission"))
         return Vector(glsl + "." + property, binding);

@@ -112,8 +112,8 @@ std::string CTranslator::Declaration(int indent, const char* end)
         }
         if (variable.Type.Kind() == CType::ARRAY && variable.Type.ArraySize() == 0)
             Fail(name, "type mismatch: the array '" + name.Text + "' has no size");
-        std::string size = variable.Type.Kind() == CType::ARRAY ? "[" + std::to_string(variable.Type.ArraySize()) + "]"
-                                                                 : "";
+        std::string size =
+            variable.Type.Kind() == CType::ARRAY ? "[" + std::to_string(variable.Type.ArraySize()) + "]" : "";
         text += (first ? "" : ", ") + variable.Glsl + size + initial;
         first = false;
         if (!m_Scopes.Declare(name.Text, variable))
