@@ -201,6 +201,8 @@ const TErrorCase ERRORS[] = {
     {"float f(float x);\nfloat4 main() : COLOR { return f(1); }",
      "bad.pcg(2,32): error: the function 'f' is declared but never defined"},
     {"float f(float x);\nint f(float x) { return 1; }", "bad.pcg(2,5): error: redefinition of 'f'"},
+    {"void f(out float x);\nvoid f(float x) { }",
+     "bad.pcg(2,14): error: redefinition of 'f' with another 'in', 'out' or 'inout'"},
     {"struct S { float a; float b; };\nfloat4 main() : COLOR { S s = S(1); return 1; }",
      "bad.pcg(2,31): error: type mismatch: 'S' needs 2 values, not 1"},
     // state bindings and other semantics

@@ -41,23 +41,30 @@ const TSemanticCase CASES[] = {
     {"ATTR0, ATTR2, ATTR3 and ATTR8 read the position, normal, colour and texture coordinates",
      "void main(float4 p : ATTR0, float3 n : ATTR2, float4 c : ATTR3, float2 t : ATTR8, out float4 oP : POSITION,\n"
      "          out float4 oC : COLOR0) { oP = p; oC = float4(n.z * 0.5, c.g, t.x, 1); }\n",
-     nullptr, {128, 128, 64, 255}},
+     nullptr,
+     {128, 128, 64, 255}},
     {"BLENDWEIGHT and ATTR7 read generic attributes 1 and 7, FOGCOORD the fog coordinate",
      "void main(float4 p : POSITION, float4 w : BLENDWEIGHT, float4 i : ATTR7, float f : FOGCOORD,\n"
      "          out float4 oP : POSITION, out float4 oC : COLOR0) { oP = p; oC = float4((w + i).xyz, f); }\n",
-     nullptr, {64, 128, 191, 191}},
+     nullptr,
+     {64, 128, 191, 191}},
     {"TEX3 aliases TEXCOORD3",
      "void main(float4 p : POSITION, float2 t : TEXCOORD0, out float4 oP : POSITION, out float4 oT : TEX3)\n"
      "{ oP = p; oT = float4(t, 0.5, 1); }\n",
-     "float4 main(float4 t : TEXCOORD3) : COLOR { return t; }\n", {64, 191, 128, 255}},
+     "float4 main(float4 t : TEXCOORD3) : COLOR { return t; }\n",
+     {64, 191, 128, 255}},
     {"the fog coordinate a vertex program writes reaches the fragment program",
      "void main(float4 p : POSITION, out float4 oP : POSITION, out float oF : FOGC) { oP = p; oF = 0.75; }\n",
-     "float4 main(float f : FOG) : COLOR { return float4(f, 0, 0, 1); }\n", {191, 0, 0, 255}},
-    {"POSITION and WPOS are the window position of the fragment", PASS_VERTEX,
+     "float4 main(float f : FOG) : COLOR { return float4(f, 0, 0, 1); }\n",
+     {191, 0, 0, 255}},
+    {"POSITION and WPOS are the window position of the fragment",
+     PASS_VERTEX,
      "float4 main(float4 p : POSITION, float4 w : WPOS) : COLOR { return float4(p.x / 32, w.y / 32, p.z, 1); }\n",
      {132, 132, 128, 255}},
-    {"FACE is positive on a front face", nullptr,
-     "float4 main(float f : FACE) : COLOR { return float4(f > 0, f < 0, 0, 1); }\n", {255, 0, 0, 255}},
+    {"FACE is positive on a front face",
+     nullptr,
+     "float4 main(float f : FACE) : COLOR { return float4(f > 0, f < 0, 0, 1); }\n",
+     {255, 0, 0, 255}},
 };
 
 const TVertex CORNER = {{0, 0, 0}, {0, 0, 1}, {255, 128, 0, 255}, {0, 128, 0, 0}, {0.25f, 0.75f}};

@@ -158,8 +158,7 @@ const TStateCase CASES[] = {
     {"float4x4 State : state.matrix.mvp", "mul(State, P) * 0.25 + 0.5", Applied(Multiply(PROJECTION, MODELVIEW))},
     {"float4x4 State : state.matrix.modelview[0]", "mul(State, P) * 0.25 + 0.5", Applied(MODELVIEW)},
     {"float4x4 State : state.matrix.modelview", "mul(P, State) * 0.25 + 0.5", Applied(Transpose(MODELVIEW))},
-    {"float4x4 State : state.matrix.modelview.transpose", "mul(State, P) * 0.25 + 0.5",
-     Applied(Transpose(MODELVIEW))},
+    {"float4x4 State : state.matrix.modelview.transpose", "mul(State, P) * 0.25 + 0.5", Applied(Transpose(MODELVIEW))},
     {"float4x4 State : state.matrix.modelview.inverse", "mul(State, P) * 0.25 + 0.5", Applied(Inverse(MODELVIEW))},
     {"float4x4 State : state.matrix.modelview.invtrans", "mul(State, P) * 0.25 + 0.5",
      Applied(Transpose(Inverse(MODELVIEW)))},
@@ -183,7 +182,8 @@ const TStateCase CASES[] = {
     {"float3 State : state.light[1].position", "float4(State, 1)", {0.0f, 0.6f, 0.8f, 1.0f}},
     {"float4 State : state.light[1].attenuation", "State", {0.5f, 0.25f, 0.125f, 0.75f}},
     {"float4 State : state.light[1].spot.direction", "State", {0.0f, 0.6f, 0.8f, 0.5f}},
-    {"float4 State : state.light[1].half", "float4(State.xyz, 1)",
+    {"float4 State : state.light[1].half",
+     "float4(State.xyz, 1)",
      {0.0f, static_cast<float>(0.6 / HALF_LENGTH), static_cast<float>(1.8 / HALF_LENGTH), 1.0f}},
     {"float4 State : state.material.diffuse", "State", {0.3f, 0.6f, 0.9f, 0.5f}},
     {"float4 State : state.material.front.emission", "State", {0.05f, 0.1f, 0.15f, 1.0f}},
@@ -227,9 +227,10 @@ TEST_F(CgGLTest, GlobalUniformsAndFragmentProgramsReadStateToo)
 {
     SetFixedState();
     CGprogram vertex = Load("float4 main(float4 p : POSITION) : POSITION { return p; }", CG_PROFILE_GLSLV);
-    CGprogram fragment = Load("uniform float4 Light : state.light[1].diffuse;\n"
-                              "float4 main(uniform float4 Fog : state.fog.color) : COLOR { return Light + Fog * 0.5; }\n",
-                              CG_PROFILE_GLSLF);
+    CGprogram fragment =
+        Load("uniform float4 Light : state.light[1].diffuse;\n"
+             "float4 main(uniform float4 Fog : state.fog.color) : COLOR { return Light + Fog * 0.5; }\n",
+             CG_PROFILE_GLSLF);
     Bind(vertex, fragment);
     DrawQuad();
     ExpectPixel(m_Window, 16, 16, ToRGBA({0.55f, 0.6f, 0.65f, 0.7f}));

@@ -48,6 +48,8 @@ void CTranslator::Function(const CType& result, const TToken& name)
         Fail(name, "redefinition of '" + name.Text + "'");
     for (size_t i = 0; i < parameters.size(); ++i)
     {
+        if (function.Parameters[i].Direction != declaration.Parameters[i].Direction)
+            Fail(parameters[i].Name, "redefinition of '" + name.Text + "' with another 'in', 'out' or 'inout'");
         if (declaration.Parameters[i].HasDefault())
             function.Parameters[i].Default = declaration.Parameters[i].Default;
     }

@@ -1,9 +1,10 @@
 // The core calls of Orna's shader layer: contexts, compiling Cg programs, their parameters and the error report.
 //
-// The layer compiles a documented subset of the Cg language (see platform/cg/README.md) for the profiles that
-// its graphics layer (OrnaCg/CgGL.h) offers. Every object is created and destroyed through these calls; handles
-// are opaque. A failing call records its error (cgGetError) and then calls the error callback, if one is set;
-// the callback may throw a C++ exception, which leaves the layer through the failing call with no state changed.
+// The layer compiles the Cg language of the basic profiles, as platform/cg/README.md documents it, for the
+// profiles that its graphics layer (OrnaCg/CgGL.h) offers. Every object is created and destroyed through these
+// calls; handles are opaque. A failing call records its error (cgGetError) and then calls the error callback, if one
+// is set; the callback may throw a C++ exception, which leaves the layer through the failing call with no state
+// changed.
 #pragma once
 
 #ifdef __cplusplus
