@@ -28,20 +28,43 @@ function(orna_write_umbrella_header)
     install(FILES ${ORNA_INCLUDE_DIR}/Orna/Orna.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/Orna COMPONENT Development)
 endfunction()
 
-# Tests that need a window run on the current display, or on a private virtual display when there is none.
+# orna_export_only(target function...): the shared library exports these plain functions (marked ORNA_EXPORT) and
+# nothing else, not even the template instances, type descriptions and linker symbols its code would add.
+function(orna_export_only target)
+    list(JOIN ARGN "; " functions)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(GENERATE OUTPUT ${script} CONTENT "{\n  global: ${functions};\n  local: *;\n};\n")
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${script}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
+endfunction()
+
+# Tests that need an X server run on a private virtual display of their own (skipped without Xvfb); tests that
+# draw without one run with no DISPLAY at all, so the OpenGL plug-in takes its headless window layer.
 set(ORNA_WITH_XVFB ${CMAKE_SOURCE_DIR}/scripts/with-xvfb.sh)
 # Leaks inside the system's GL and X libraries are theirs, not ours.
 set(ORNA_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
-# orna_add_test(name SOURCES ... LIBRARIES ... [DISPLAY] [STANDINS] [LIBRARY_PATH dir] [WORKING_DIRECTORY dir]
-#               [TIMEOUT seconds])
-#   DISPLAY       runs the program on a virtual display when none is set;
+# orna_test_code(target...): test programs and their fixtures build for debugging (and build faster), whatever the
+# build type; the engine and the plug-in they test keep the build's optimisation.
+function(orna_test_code)
+    foreach(target IN LISTS ARGN)
+        target_compile_options(${target} PRIVATE -Og)
+    endforeach()
+endfunction()
+
+# orna_add_test(name SOURCES ... LIBRARIES ... [DISPLAY | HEADLESS] [STANDINS] [LIBRARY_PATH dir]
+#               [WORKING_DIRECTORY dir] [TIMEOUT seconds])
+#   DISPLAY       needs an X server: runs on a private virtual display (scripts/with-xvfb.sh), labels display and
+#                 x11, and counts as skipped when Xvfb is not installed;
+#   HEADLESS      draws with no display server: runs without DISPLAY, labels display and headless;
 #   STANDINS      puts the stand-in libraries (tests/support/standins) first on the library path, so the root
 #                 loads them in place of the real platform services and plug-in;
 #   LIBRARY_PATH  puts another folder first on the library path.
 function(orna_add_test name)
-    cmake_parse_arguments(ARG "DISPLAY;STANDINS" "WORKING_DIRECTORY;TIMEOUT;LIBRARY_PATH" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "DISPLAY;HEADLESS;STANDINS" "WORKING_DIRECTORY;TIMEOUT;LIBRARY_PATH" "SOURCES;LIBRARIES"
+                          ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    orna_test_code(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
     if(NOT ARG_WORKING_DIRECTORY)
         set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}.run)
@@ -49,7 +72,10 @@ function(orna_add_test name)
     file(MAKE_DIRECTORY ${ARG_WORKING_DIRECTORY})
     if(ARG_DISPLAY)
         add_test(NAME ${name} COMMAND ${ORNA_WITH_XVFB} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
-        set_tests_properties(${name} PROPERTIES LABELS display)
+        set_tests_properties(${name} PROPERTIES LABELS "display;x11" SKIP_RETURN_CODE 77)
+    elseif(ARG_HEADLESS)
+        add_test(NAME ${name} COMMAND env -u DISPLAY $<TARGET_FILE:${name}> WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+        set_tests_properties(${name} PROPERTIES LABELS "display;headless")
     else()
         add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     endif()

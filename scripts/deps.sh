@@ -3,7 +3,7 @@
 ORNA_PACKAGES="cmake make g++ pkg-config clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libtinyxml-dev libdevil-dev
-    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxrandr-dev libxtst-dev
+    libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libx11-dev libxrandr-dev libxtst-dev
     xvfb xauth fonts-dejavu-core"
 
 orna_install_packages()

@@ -2,7 +2,7 @@
 # Builds Orna and runs a sample program in its working directory (build/samples/<Sample>), where its media is.
 #   scripts/run-sample.sh [CubeDemo|TextureDemo|ModelDemo|ShaderDemo]
 # On a display the sample opens its window and asks for its configuration in this terminal. Without a display it
-# runs on a virtual one for a few seconds, saves a screenshot as a PNG picture and ends with Escape.
+# runs on the headless window layer for a few seconds, saves a screenshot as a PNG picture and is ended.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,22 +30,10 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 picture="$root/build/samples/$sample/$sample.png"
-export ORNA_SAMPLE="$root/build/bin/$sample" ORNA_DRIVER="$root/build/bin/OrnaSampleDriver" ORNA_TITLE="$title"
-export ORNA_PICTURE="$picture"
 status=0
-"$root/scripts/with-xvfb.sh" sh -c '
-    "$ORNA_SAMPLE" </dev/null &
-    sample=$!
-    if "$ORNA_DRIVER" wait "$ORNA_TITLE" 30; then
-        sleep 3
-        "$ORNA_DRIVER" screenshot "$ORNA_PICTURE" "$ORNA_TITLE"
-        "$ORNA_DRIVER" key Escape
-    else
-        kill $sample
-    fi
-    wait $sample' || status=$?
+"$root/build/bin/OrnaSampleDriver" run "$root/build/bin/$sample" "$title" 3 "$picture" || status=$?
 if [ "$status" -ne 0 ]; then
-    echo "$sample ended with status $status; its log is build/samples/$sample/orna.log" >&2
+    echo "$sample could not be photographed; its log is build/samples/$sample/orna.log" >&2
     exit "$status"
 fi
-echo "There is no display here: $sample ran on a virtual display, and its screenshot is $picture"
+echo "There is no display here: $sample ran on the headless window layer, and its screenshot is $picture"

@@ -140,4 +140,6 @@ std::string CConsole::HelpCommand(const std::string& Name) const
     return help != m_Helps.end() ? help->second : Name + ": Unknown command!";
 }
 
+template class CSingleton<CConsole>;
+
 } // namespace Orna

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <Orna/OrnaConsoleLook.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaFunctor.h>
 #include <Orna/OrnaSingleton.h>
 #include <Orna/OrnaSmartPtr.h>
@@ -19,7 +20,7 @@
 
 namespace Orna {
 
-class CConsole : public CSingleton<CConsole>
+class ORNA_EXPORT CConsole : public CSingleton<CConsole>
 {
     friend class CSingleton<CConsole>;
 
@@ -64,5 +65,7 @@ private:
     CSmartPtr<Console::ILook> m_Look;
     bool m_Enabled;
 };
+
+extern template class CSingleton<CConsole>;
 
 } // namespace Orna

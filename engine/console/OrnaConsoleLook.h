@@ -5,11 +5,13 @@
 // A look is called only by the console, on the engine's single thread.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna::Console {
 
-class ILook
+class ORNA_EXPORT ILook
 {
 public:
     virtual ~ILook() {}

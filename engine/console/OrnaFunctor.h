@@ -11,6 +11,7 @@
 // object is held by address: it must outlive every functor made from it.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaSmartPtr.h>
 #include <Orna/OrnaStringReader.h>
 
@@ -23,7 +24,7 @@
 namespace Orna::Console {
 
 // A function bound to a command.
-class IFunction
+class ORNA_EXPORT IFunction
 {
 public:
     virtual ~IFunction() {}
@@ -33,7 +34,7 @@ public:
 };
 
 // A command's function as a value: copies share one IFunction, which the last copy deletes.
-class CFunctor
+class ORNA_EXPORT CFunctor
 {
 public:
     // Takes ownership of pFunction; a null one makes an empty functor.

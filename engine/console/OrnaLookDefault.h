@@ -15,6 +15,7 @@
 
 #include <Orna/OrnaColor.h>
 #include <Orna/OrnaConsoleLook.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaGraphicString.h>
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaSmartPtr.h>
@@ -30,7 +31,7 @@ class CModel;
 
 namespace Console {
 
-class CLookDefault : public ILook
+class ORNA_EXPORT CLookDefault : public ILook
 {
 public:
     // Size is the panel's width and height in pixels; Background the image file of its texture. Raises the font

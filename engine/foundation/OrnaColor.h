@@ -4,11 +4,13 @@
 // green, red, alpha, the order of the PXF_A8R8G8B8 pixel format. The default colour is opaque black.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <cstdint>
 
 namespace Orna {
 
-class CColor
+class ORNA_EXPORT CColor
 {
 public:
     CColor(std::uint32_t argb = 0xFF000000) : m_Color(argb) {}

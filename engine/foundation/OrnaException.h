@@ -6,12 +6,14 @@
 // check conditions with ORNA_ASSERT, both in OrnaRaise.h.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <exception>
 #include <string>
 
 namespace Orna {
 
-class CException : public std::exception
+class ORNA_EXPORT CException : public std::exception
 {
 public:
     // Becomes the last exception (GetLastException) until another is built or this one is destroyed.
@@ -37,48 +39,48 @@ protected:
 };
 
 // A condition checked by ORNA_ASSERT did not hold.
-struct CAssertException : public CException
+struct ORNA_EXPORT CAssertException : public CException
 {
     CAssertException(const std::string& file, int line, const std::string& message);
 };
 
 // A text could not be converted to the requested type.
-struct CBadConversion : public CException
+struct ORNA_EXPORT CBadConversion : public CException
 {
     CBadConversion(const std::string& message, const std::string& where);
 };
 
 // A tracked block was released with the other form of delete than the one that allocated it.
-struct CBadDelete : public CException
+struct ORNA_EXPORT CBadDelete : public CException
 {
     CBadDelete(const void* address, const std::string& file, int line, bool allocatedAsArray);
 };
 
 // A dynamic library could not be loaded or unloaded, or lacks an entry point.
-struct CDynLibError : public CException
+struct ORNA_EXPORT CDynLibError : public CException
 {
     CDynLibError(const std::string& library, const std::string& message, const std::string& where);
 };
 
 // A file could not be found, opened, read or written, or has no loader.
-struct CLoadingFailed : public CException
+struct ORNA_EXPORT CLoadingFailed : public CException
 {
     CLoadingFailed(const std::string& file, const std::string& message, const std::string& where);
 };
 
 // A resource is exhausted. The short message names only where it happened.
-struct COutOfMemory : public CException
+struct ORNA_EXPORT COutOfMemory : public CException
 {
     COutOfMemory(const std::string& message, const std::string& where);
 };
 
 // The current code path does not offer a feature.
-struct CUnsupported : public CException
+struct ORNA_EXPORT CUnsupported : public CException
 {
     CUnsupported(const std::string& feature, const std::string& where);
 };
 
 // An address as at least eight upper-case hexadecimal digits, zero-padded, without prefix.
-std::string FormatAddress(const void* address);
+ORNA_EXPORT std::string FormatAddress(const void* address);
 
 } // namespace Orna

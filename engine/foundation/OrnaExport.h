@@ -1,6 +1,7 @@
-// ORNA_EXPORT marks what the engine library exports: its public classes and functions, and nothing else.
+// ORNA_EXPORT marks what a library of the engine exports, and nothing else: in the engine library its public
+// classes and functions, in a plug-in or a platform services library the plain functions the engine looks up.
 //
-// The engine is built with its symbols hidden by default, so a class or function of a public header carries the
+// Every library is built with its symbols hidden by default, so a class or function of a public header carries the
 // macro, and internal helpers (decoders, readers, file-local code) do not.
 #pragma once
 

@@ -5,11 +5,13 @@
 // operating system or to a library goes through it.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
 
-class CFile
+class ORNA_EXPORT CFile
 {
 public:
     CFile(const std::string& name = "unknown");
@@ -31,6 +33,6 @@ private:
 };
 
 // The platform's path for an engine file name: "Textures\wall.bmp" becomes "Textures/wall.bmp" on Linux.
-std::string NativePath(const std::string& engineName);
+ORNA_EXPORT std::string NativePath(const std::string& engineName);
 
 } // namespace Orna

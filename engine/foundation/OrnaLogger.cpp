@@ -41,6 +41,8 @@ void ILogger::Log(const char* format, ...)
 
 void ILogger::SetLogger(ILogger* logger)
 {
+    if (logger == ms_pInstance)
+        return;
     delete ms_pInstance;
     ms_pInstance = logger;
 }

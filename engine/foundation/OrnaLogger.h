@@ -5,6 +5,8 @@
 // echoes it to the standard output. The root installs one on "orna.log" first thing and destroys it last.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <fstream>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace Orna {
 
 class CRoot;
 
-class ILogger
+class ORNA_EXPORT ILogger
 {
 public:
     virtual ~ILogger();
@@ -22,6 +24,7 @@ public:
     static void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     // Deletes the installed logger, if any, and installs `logger` (which may be null), taking ownership of it.
+    // Installing the installed logger again changes nothing.
     static void SetLogger(ILogger* logger);
 
     // Whether a logger is installed.
@@ -44,7 +47,7 @@ private:
 
 // Writes the log to a file, framed by a header block and a footer block, and echoes entries to the standard
 // output. Destroyed only through ILogger (SetLogger or the root's shutdown).
-class CLoggerFile : public ILogger
+class ORNA_EXPORT CLoggerFile : public ILogger
 {
 public:
     // Truncates the file and writes the header; raises CLoadingFailed when the file cannot be written.

@@ -5,13 +5,14 @@
 // The default matrix is the identity.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaVector3.h>
 
 #include <cmath>
 
 namespace Orna {
 
-class CMatrix4
+class ORNA_EXPORT CMatrix4
 {
 public:
     CMatrix4() { *this = MakeIdentity(); }

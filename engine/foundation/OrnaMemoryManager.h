@@ -7,6 +7,7 @@
 // own new and delete through it by including <Orna/OrnaMemoryTracking.h>.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaFile.h>
 
 #include <fstream>
@@ -15,7 +16,7 @@
 
 namespace Orna {
 
-class CMemoryManager
+class ORNA_EXPORT CMemoryManager
 {
 public:
     // The tracker, built on first use and destroyed at normal process exit, which writes the leak report.

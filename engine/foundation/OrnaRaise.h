@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaLogger.h>
 
 #include <string>
@@ -14,7 +15,7 @@
 namespace Orna {
 
 // "OrnaRoot" for ".../engine/root/OrnaRoot.cpp".
-std::string SourceName(const char* path);
+ORNA_EXPORT std::string SourceName(const char* path);
 
 template <class TException>
 [[noreturn]] void RaiseLogged(TException exception, const char* path, int line)

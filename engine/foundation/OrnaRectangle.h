@@ -4,6 +4,7 @@
 // origin + size. Width and height are differences and may be negative.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaVector2.h>
 
 #include <cstdint>
@@ -18,7 +19,7 @@ enum TIntersection
     INT_INTERSECTS = 2 // the rectangles overlap (touching edges included) without one containing the other
 };
 
-class CRectangle
+class ORNA_EXPORT CRectangle
 {
 public:
     CRectangle(const CVector2<int>& origin = CVector2<int>(0, 0), const CVector2<int>& size = CVector2<int>(0, 0));
@@ -48,6 +49,6 @@ private:
 };
 
 // "left top right bottom".
-std::ostream& operator<<(std::ostream& stream, const CRectangle& rect);
+ORNA_EXPORT std::ostream& operator<<(std::ostream& stream, const CRectangle& rect);
 
 } // namespace Orna

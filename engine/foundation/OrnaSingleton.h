@@ -3,12 +3,18 @@
 // Each manager derives from CSingleton<Manager>, keeps its constructor and destructor private and befriends the
 // template. Instance() builds the object on first use (and again after Destroy); Destroy() deletes it. The root
 // builds and destroys the managers in a fixed order; nothing else should call Destroy.
+//
+// The instance pointer of each engine manager lives in the engine library: the manager's header declares its
+// CSingleton extern and the manager's source instantiates it, so applications and plug-ins reach the engine's
+// instance instead of keeping a pointer of their own.
 #pragma once
+
+#include <Orna/OrnaExport.h>
 
 namespace Orna {
 
 template <class T>
-class CSingleton
+class ORNA_EXPORT CSingleton
 {
 public:
     // The instance, built with `new T` when there is none. A constructor that throws leaves no instance behind.

@@ -11,6 +11,7 @@
 // Dereferencing a null pointer raises the assertion "m_pData != NULL".
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRaise.h>
 
 #include <utility>
@@ -18,7 +19,7 @@
 namespace Orna {
 
 template <class T>
-class CRefCountPolicy
+class ORNA_EXPORT CRefCountPolicy
 {
 protected:
     CRefCountPolicy() : m_pCounter(new int(1)) {}
@@ -45,7 +46,7 @@ private:
 };
 
 template <class T>
-class CResourcePolicy
+class ORNA_EXPORT CResourcePolicy
 {
 protected:
     static T* Clone(T* pData)
@@ -65,7 +66,7 @@ protected:
 };
 
 template <class T, template <class> class TOwnership = CRefCountPolicy>
-class CSmartPtr : private TOwnership<T>
+class ORNA_EXPORT CSmartPtr : private TOwnership<T>
 {
 public:
     CSmartPtr() : m_pData(nullptr) {}

@@ -4,11 +4,13 @@
 // leading digits) and trailing text is ignored.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
 
-class CStringConverter
+class ORNA_EXPORT CStringConverter
 {
 public:
     // Written by a string stream with that precision, field width, fill character and extra format flags

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaExport.h>
 
 #include <sstream>
 #include <string>
@@ -13,9 +14,9 @@
 namespace Orna {
 
 // The readable name of a type ("std::__cxx11::basic_string<char, ...>"), as run-time type information gives it.
-std::string DemangledTypeName(const std::type_info& type);
+ORNA_EXPORT std::string DemangledTypeName(const std::type_info& type);
 
-class CStringReader
+class ORNA_EXPORT CStringReader
 {
 public:
     explicit CStringReader(const std::string& text) : m_Stream(text) {}

@@ -1,12 +1,14 @@
 // CStringUtil: trimming, case changes and splitting of 8-bit strings.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 #include <vector>
 
 namespace Orna {
 
-class CStringUtil
+class ORNA_EXPORT CStringUtil
 {
 public:
     // The empty string, for operations that return a reference to "no text".

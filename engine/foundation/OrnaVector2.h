@@ -1,10 +1,12 @@
 // CVector2: a pair of values; int for pixel positions and sizes, float for texture coordinates.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 namespace Orna {
 
 template <class T>
-class CVector2
+class ORNA_EXPORT CVector2
 {
 public:
     CVector2(T X = 0, T Y = 0) : x(X), y(Y) {}

@@ -1,12 +1,14 @@
 // CVector3: three values, for positions, normals and directions.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <cmath>
 
 namespace Orna {
 
 template <class T>
-class CVector3
+class ORNA_EXPORT CVector3
 {
 public:
     CVector3(T X = 0, T Y = 0, T Z = 0) : x(X), y(Y), z(Z) {}

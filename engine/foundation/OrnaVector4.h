@@ -1,10 +1,12 @@
 // CVector4: four values, for homogeneous coordinates and shader parameters.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 namespace Orna {
 
 template <class T>
-class CVector4
+class ORNA_EXPORT CVector4
 {
 public:
     CVector4(T X = 0, T Y = 0, T Z = 0, T W = 0) : x(X), y(Y), z(Z), w(W) {}

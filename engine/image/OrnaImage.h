@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Orna/OrnaColor.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaPixelUtils.h>
 #include <Orna/OrnaRectangle.h>
 #include <Orna/OrnaVector2.h>
@@ -16,7 +17,7 @@
 
 namespace Orna {
 
-class CImage
+class ORNA_EXPORT CImage
 {
 public:
     // All bytes 0. A negative side raises the assertion failure.

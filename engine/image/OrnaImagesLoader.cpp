@@ -3,109 +3,55 @@
 #include <Orna/OrnaLogger.h>
 #include <Orna/OrnaRaise.h>
 
+#include "internal/ChildProcess.h"
+#include "internal/DevILDecoding.h"
+#include "internal/ImageFileDecoding.h"
+
 #include <IL/il.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Orna {
 
 namespace {
 
-// DevIL reads files through these functions, over a copy of the file in memory. Its decoders do not all check
-// what their reads return: the part of a read beyond the end of the file is therefore always zeros, never what
-// the decoder's buffer held before (a cut PNG file made libpng loop on such leftovers).
-struct TFileInMemory
-{
-    std::vector<char> Bytes;
-    std::size_t Position = 0;
-    // DevIL's PNM decoder frees the image it decodes into when its pixel data comes short, and that image is
-    // freed a second time when it is deleted. For those files a short read is completed with zeros.
-    bool CompleteShortReads = false;
-};
+// Larger files are refused before they are read: no picture within the limits needs one.
+const std::uintmax_t LARGEST_FILE = std::uintmax_t(1) << 30;
 
-bool IsPortableAnymap(const std::vector<char>& bytes)
+std::vector<unsigned char> ReadImageFile(const std::string& Filename)
 {
-    return bytes.size() >= 2 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '7';
+    const std::string path = NativePath(Filename);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        throw CBadImageFile("the file cannot be opened: " + error.message());
+    if (size > LARGEST_FILE)
+        throw CBadImageFile("the file of " + std::to_string(size) + " bytes is larger than 1 GiB");
+    std::ifstream stream(path, std::ios::binary);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    if (!stream || !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        throw CBadImageFile("the file cannot be read");
+    return bytes;
 }
 
-ILHANDLE ILAPIENTRY OpenFile(ILconst_string name)
+// A name beside `path` for the file being written, with the same extension, so that DevIL picks the same writer.
+std::string TemporaryPath(const std::string& path)
 {
-    try
-    {
-        std::ifstream stream(name, std::ios::binary);
-        if (!stream)
-            return nullptr;
-        std::unique_ptr<TFileInMemory> file(new TFileInMemory);
-        file->Bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-        file->CompleteShortReads = IsPortableAnymap(file->Bytes);
-        return file.release();
-    }
-    catch (...)
-    {
-        // Nothing may unwind through DevIL; a file that cannot be held is a file that cannot be opened.
-        return nullptr;
-    }
+    const std::filesystem::path target(path);
+    return (target.parent_path() /
+            (target.stem().string() + ".saving-" + std::to_string(getpid()) + target.extension().string()))
+        .string();
 }
 
-void ILAPIENTRY CloseFile(ILHANDLE handle)
-{
-    delete static_cast<TFileInMemory*>(handle);
-}
-
-ILboolean ILAPIENTRY AtEndOfFile(ILHANDLE handle)
-{
-    const TFileInMemory* file = static_cast<TFileInMemory*>(handle);
-    return file->Position >= file->Bytes.size() ? IL_TRUE : IL_FALSE;
-}
-
-ILint ILAPIENTRY ReadByte(ILHANDLE handle)
-{
-    TFileInMemory* file = static_cast<TFileInMemory*>(handle);
-    if (file->Position >= file->Bytes.size())
-        return IL_EOF;
-    return static_cast<unsigned char>(file->Bytes[file->Position++]);
-}
-
-ILint ILAPIENTRY ReadBlock(void* buffer, ILuint size, ILuint count, ILHANDLE handle)
-{
-    TFileInMemory* file = static_cast<TFileInMemory*>(handle);
-    const std::size_t wanted = static_cast<std::size_t>(size) * count;
-    const std::size_t left = file->Position < file->Bytes.size() ? file->Bytes.size() - file->Position : 0;
-    const std::size_t read = std::min(wanted, left);
-    if (read > 0)
-        std::memcpy(buffer, file->Bytes.data() + file->Position, read);
-    if (read < wanted)
-        std::memset(static_cast<char*>(buffer) + read, 0, wanted - read);
-    file->Position += read;
-    if (read < wanted && file->CompleteShortReads)
-        return static_cast<ILint>(count);
-    return static_cast<ILint>(size == 0 ? 0 : read / size);
-}
-
-ILint ILAPIENTRY SeekFile(ILHANDLE handle, ILint offset, ILint origin)
-{
-    TFileInMemory* file = static_cast<TFileInMemory*>(handle);
-    const std::int64_t base = origin == IL_SEEK_CUR   ? static_cast<std::int64_t>(file->Position)
-                              : origin == IL_SEEK_END ? static_cast<std::int64_t>(file->Bytes.size())
-                                                      : 0;
-    if (base + offset < 0)
-        return -1;
-    file->Position = static_cast<std::size_t>(base + offset);
-    return 0;
-}
-
-ILint ILAPIENTRY TellFile(ILHANDLE handle)
-{
-    return static_cast<ILint>(static_cast<TFileInMemory*>(handle)->Position);
-}
-
-// A DevIL image, bound for one load or save and deleted on every way out of it.
+// A DevIL image, bound for one save and deleted on every way out of it.
 class CBoundImage
 {
 public:
@@ -128,34 +74,26 @@ private:
     ILuint m_Name = 0;
 };
 
-// Whether the bound image holds at least width x height pixels of 8-bit BGRA, as it must before it is copied.
-bool HoldsBgraPixels(ILint width, ILint height)
+// The step of a save that failed, as the child writing the file leaves it.
+enum TSaveStep : int
 {
-    if (width <= 0 || height <= 0 || !ilGetData())
-        return false;
-    if (ilGetInteger(IL_IMAGE_FORMAT) != IL_BGRA || ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE ||
-        ilGetInteger(IL_IMAGE_BYTES_PER_PIXEL) != 4)
-        return false;
-    const ILint size = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
-    return size > 0 && static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 <=
-                           static_cast<std::uint64_t>(size);
-}
+    SAVE_WRITE = 0,
+    SAVE_TEX_IMAGE = 1
+};
 
-// A copy of the bound image. DevIL delivers the BGRA format it was asked for, but keeps 16-bit and floating-point
-// channels as they are in the file: those are converted first.
-std::unique_ptr<CImage> CopyBoundImage(const std::string& Filename)
+// In the child process: the picture as a DevIL image, written to `path` by the writer of its extension.
+bool WriteWithDevIL(const CImage& pixels, const std::string& path, unsigned char* failedStep)
 {
-    if ((ilGetInteger(IL_IMAGE_FORMAT) != IL_BGRA || ilGetInteger(IL_IMAGE_TYPE) != IL_UNSIGNED_BYTE) &&
-        !ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE))
-        ORNA_THROW(
-            CLoadingFailed(Filename, "DevIL error : call to ilConvertImage failed", "CImagesLoader::LoadFromFile"));
-
-    const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
-    const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
-    if (!HoldsBgraPixels(width, height))
-        ORNA_THROW(CLoadingFailed(Filename, "DevIL error : the decoded image is not width x height 8-bit BGRA pixels",
-                                  "CImagesLoader::LoadFromFile"));
-    return std::unique_ptr<CImage>(new CImage(CVector2<int>(width, height), PXF_A8R8G8B8, ilGetData()));
+    CBoundImage bound;
+    // ilTexImage copies the pixels: the cast only makes up for its missing const.
+    if (!ilTexImage(pixels.GetSize().x, pixels.GetSize().y, 1, GetBytesPerPixel(PXF_A8R8G8B8), IL_BGRA,
+                    IL_UNSIGNED_BYTE, const_cast<unsigned char*>(pixels.GetData())))
+    {
+        const TSaveStep step = SAVE_TEX_IMAGE;
+        std::memcpy(failedStep, &step, sizeof(step));
+        return false;
+    }
+    return ilSaveImage(path.c_str()) == IL_TRUE;
 }
 
 } // namespace
@@ -163,8 +101,8 @@ std::unique_ptr<CImage> CopyBoundImage(const std::string& Filename)
 CImagesLoader::CImagesLoader()
 {
     ilInit();
-    ilSetRead(OpenFile, CloseFile, AtEndOfFile, ReadByte, ReadBlock, SeekFile, TellFile);
-    // Loaded images come with the top row first, in BGRA (the bytes of PXF_A8R8G8B8); saving replaces files.
+    // Saved images are handed over with the top row first, in BGRA (the bytes of PXF_A8R8G8B8); saving replaces
+    // files. Loading does not use this state: files are decoded by the engine, or by DevIL in a child process.
     ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
     ilEnable(IL_ORIGIN_SET);
     ilEnable(IL_FILE_OVERWRITE);
@@ -174,19 +112,23 @@ CImagesLoader::CImagesLoader()
 
 CImagesLoader::~CImagesLoader()
 {
-    ilResetRead();
     ilShutDown();
 }
 
 CImage* CImagesLoader::LoadFromFile(const std::string& Filename)
 {
     std::unique_ptr<CImage> image;
+    try
     {
-        CBoundImage bound;
-        if (!ilLoadImage(NativePath(Filename).c_str()))
-            ORNA_THROW(
-                CLoadingFailed(Filename, "DevIL error : call to ilLoadImage failed", "CImagesLoader::LoadFromFile"));
-        image = CopyBoundImage(Filename);
+        const TDecodedImage decoded = DecodeImageFile(ReadImageFile(Filename), CFile(Filename).Extension(),
+                                                      ENGINE_IMAGE_LIMITS, DEVIL_MILLISECONDS);
+        image.reset(new CImage(CVector2<int>(decoded.Width, decoded.Height), PXF_A8R8G8B8, decoded.Pixels.data()));
+    }
+    catch (const CBadImageFile& e)
+    {
+        if (ILogger::IsInstalled())
+            ILogger::Log("Refused image : %s : %s", Filename.c_str(), e.what());
+        ORNA_THROW(CLoadingFailed(Filename, "DevIL error : call to ilLoadImage failed", "CImagesLoader::LoadFromFile"));
     }
     ILogger::Log("Load of the image : %s", Filename.c_str());
     return image.release();
@@ -198,17 +140,29 @@ void CImagesLoader::SaveToFile(const CImage* Object, const std::string& Filename
     pixels.CopyImage(*Object);
     // An image made by ilTexImage starts with its bottom row; each writer puts the rows in its format's order.
     pixels.Flip();
+    // From an image without pixels ilTexImage would make one pixel of undefined value: that is refused as its
+    // failure.
+    if (!pixels.GetData())
+        ORNA_THROW(CLoadingFailed(Filename, "DevIL error : call to ilTexImage failed", "CImagesLoader::SaveToFile"));
+    const std::string path = NativePath(Filename);
+    const std::string temporary = TemporaryPath(path);
+    // DevIL writes in a child process, which its writers cannot take down with them (libjpeg ends the process on a
+    // picture wider than 65500 pixels), beside the file, which the picture replaces only when it is whole.
+    const CSharedBlock failedStep(sizeof(TSaveStep));
+    const TChildResult result =
+        RunInChildProcess([&] { return WriteWithDevIL(pixels, temporary, failedStep.Data()); }, DEVIL_MILLISECONDS);
+    std::error_code error;
+    if (result.Outcome == CHILD_SUCCEEDED)
+        std::filesystem::rename(temporary, path, error);
+    if (result.Outcome != CHILD_SUCCEEDED || error)
     {
-        CBoundImage bound;
-        // ilTexImage copies the pixels: the cast only makes up for its missing const. From an image without
-        // pixels it would make one pixel of undefined value, so that is refused as a failure of this step.
-        if (!pixels.GetData() || !ilTexImage(pixels.GetSize().x, pixels.GetSize().y, 1, GetBytesPerPixel(PXF_A8R8G8B8),
-                                             IL_BGRA, IL_UNSIGNED_BYTE, const_cast<unsigned char*>(pixels.GetData())))
-            ORNA_THROW(
-                CLoadingFailed(Filename, "DevIL error : call to ilTexImage failed", "CImagesLoader::SaveToFile"));
-        if (!ilSaveImage(NativePath(Filename).c_str()))
-            ORNA_THROW(
-                CLoadingFailed(Filename, "DevIL error : call to ilSaveImage failed", "CImagesLoader::SaveToFile"));
+        std::filesystem::remove(temporary, error);
+        TSaveStep step;
+        std::memcpy(&step, failedStep.Data(), sizeof(step));
+        ORNA_THROW(CLoadingFailed(Filename,
+                                  step == SAVE_TEX_IMAGE ? "DevIL error : call to ilTexImage failed"
+                                                         : "DevIL error : call to ilSaveImage failed",
+                                  "CImagesLoader::SaveToFile"));
     }
     ILogger::Log("Save of the image : %s", Filename.c_str());
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRaise.h>
 
 #include <cstring>
@@ -85,7 +86,7 @@ inline std::string FormatToString(TPixelFormat Format)
 namespace PixelChannels {
 
 // Colour channels at the width they are stored with.
-struct TColor
+struct ORNA_EXPORT TColor
 {
     unsigned int R, G, B, A;
 };

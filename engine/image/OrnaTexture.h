@@ -8,6 +8,7 @@
 // texture (the smart pointer's assertion otherwise).
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaSmartPtr.h>
 #include <Orna/OrnaTextureBase.h>
@@ -16,7 +17,7 @@
 
 namespace Orna {
 
-class CTexture
+class ORNA_EXPORT CTexture
 {
 public:
     CTexture() = default;

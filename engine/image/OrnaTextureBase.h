@@ -5,6 +5,7 @@
 // The render system creates it (IRenderSystem::CreateTexture) with its size, format and mipmap mode.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaResource.h>
 
@@ -16,7 +17,7 @@ enum TTextureFlags
     TEX_NOMIPMAP = 1 // no mipmap levels
 };
 
-class ITextureBase : public IResource
+class ORNA_EXPORT ITextureBase : public IResource
 {
 public:
     ~ITextureBase() override;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRaise.h>
 
 #include <string>
@@ -14,7 +15,7 @@
 namespace Orna {
 
 template <class T>
-class ILoader
+class ORNA_EXPORT ILoader
 {
 public:
     virtual ~ILoader() {}

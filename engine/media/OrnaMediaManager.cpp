@@ -36,4 +36,6 @@ CFile CMediaManager::FindMedia(const CFile& Filename) const
         CLoadingFailed(Filename.Fullname(), "File not found in the research directories", "CMediaManager::FindMedia"));
 }
 
+template class CSingleton<CMediaManager>;
+
 } // namespace Orna

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <Orna/OrnaException.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaFile.h>
 #include <Orna/OrnaLoader.h>
 #include <Orna/OrnaRaise.h>
@@ -29,7 +30,7 @@ class IShaderBase;
 
 // The loader table of one media type.
 template <class T>
-class CMediaHolder
+class ORNA_EXPORT CMediaHolder
 {
 protected:
     typedef std::map<std::string, CSmartPtr<ILoader<T>>> TLoaderMap;
@@ -39,7 +40,7 @@ protected:
 
 typedef TypeList<CModel, TypeList<CImage, TypeList<IShaderBase, NullType>>> TMediaList;
 
-class CMediaManager : public CSingleton<CMediaManager>, public CScatteredHierarchy<TMediaList, CMediaHolder>
+class ORNA_EXPORT CMediaManager : public CSingleton<CMediaManager>, public CScatteredHierarchy<TMediaList, CMediaHolder>
 {
 public:
     // Adds a directory to search; a separator is appended when it ends in neither "\" nor "/".
@@ -112,5 +113,7 @@ private:
 
     std::set<std::string> m_Paths;
 };
+
+extern template class CSingleton<CMediaManager>;
 
 } // namespace Orna

@@ -6,13 +6,15 @@
 // CResourceManager (which sets its name) unregisters itself when it is destroyed.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
 
 class CResourceManager;
 
-class IResource
+class ORNA_EXPORT IResource
 {
 public:
     // Empty name, count 1.

@@ -41,4 +41,6 @@ void CResourceManager::Remove(const std::string& Name)
     m_Resources.erase(found);
 }
 
+template class CSingleton<CResourceManager>;
+
 } // namespace Orna

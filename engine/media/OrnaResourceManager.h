@@ -6,6 +6,7 @@
 // programs show up. It never calls AddRef, Release or delete on what it maps, except through Get.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaResource.h>
 #include <Orna/OrnaSingleton.h>
 
@@ -14,7 +15,7 @@
 
 namespace Orna {
 
-class CResourceManager : public CSingleton<CResourceManager>
+class ORNA_EXPORT CResourceManager : public CSingleton<CResourceManager>
 {
 public:
     // Registers `pResource` under `Name` and gives it that name. A name already registered is logged as a
@@ -25,15 +26,19 @@ public:
     void Remove(const std::string& Name);
 
     // The resource registered under `Name` with one more reference, which the caller adopts (a CSmartPtr in
-    // resource mode built from the result); null when the name is not registered.
+    // resource mode built from the result); null, with no count changed, when the name is not registered or names
+    // a resource of another kind than T. Callers load their own resource on null and register it, so a name that
+    // two kinds share is reported by Add's warning and never read as the wrong kind.
     template <class T>
     T* Get(const std::string& Name) const
     {
         std::map<std::string, IResource*>::const_iterator found = m_Resources.find(Name);
         if (found == m_Resources.end())
             return nullptr;
-        found->second->AddRef();
-        return static_cast<T*>(found->second);
+        T* resource = dynamic_cast<T*>(found->second);
+        if (resource)
+            resource->AddRef();
+        return resource;
     }
 
 private:
@@ -44,5 +49,7 @@ private:
 
     std::map<std::string, IResource*> m_Resources;
 };
+
+extern template class CSingleton<CResourceManager>;
 
 } // namespace Orna

@@ -5,30 +5,33 @@
 // type A as TUnit<A>, without any run-time type test. The media manager keeps its loader tables this way.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 namespace Orna {
 
 // Ends a type list.
-struct NullType
+struct ORNA_EXPORT NullType
 {
 };
 
 template <class THead, class TTail>
-struct TypeList
+struct ORNA_EXPORT TypeList
 {
     typedef THead Head;
     typedef TTail Tail;
 };
 
 template <class TList, template <class> class TUnit>
-class CScatteredHierarchy;
+class ORNA_EXPORT CScatteredHierarchy;
 
 template <class THead, class TTail, template <class> class TUnit>
-class CScatteredHierarchy<TypeList<THead, TTail>, TUnit> : public TUnit<THead>, public CScatteredHierarchy<TTail, TUnit>
+class ORNA_EXPORT CScatteredHierarchy<TypeList<THead, TTail>, TUnit> : public TUnit<THead>,
+                                                                       public CScatteredHierarchy<TTail, TUnit>
 {
 };
 
 template <class THead, template <class> class TUnit>
-class CScatteredHierarchy<TypeList<THead, NullType>, TUnit> : public TUnit<THead>
+class ORNA_EXPORT CScatteredHierarchy<TypeList<THead, NullType>, TUnit> : public TUnit<THead>
 {
 };
 

@@ -1,7 +1,10 @@
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaMD2Loader.h>
 
 #include "internal/MD2Decoder.h"
 #include "internal/ModelLoading.h"
+
+#include <utility>
 
 namespace Orna {
 
@@ -10,13 +13,15 @@ CModel* CMD2Loader::LoadFromFile(const std::string& Filename)
     TModelMesh mesh;
     try
     {
-        mesh = DecodeMD2(ReadModelFile(Filename), WhiteVertexColor());
+        const TFileBytes file = ReadModelFile(Filename);
+        mesh = DecodeMD2(file.Data.get(), file.Size, WhiteVertexColor());
     }
     catch (const CBadModelFile& e)
     {
         ORNA_THROW(CLoadingFailed(Filename, e.what(), "CMD2Loader::LoadFromFile"));
     }
-    return new CModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(), "");
+    return new CAnimatedModel(std::move(mesh.Vertices), mesh.Indices.data(), mesh.Indices.size(), nullptr,
+                              std::move(mesh.KeyFrames));
 }
 
 } // namespace Orna

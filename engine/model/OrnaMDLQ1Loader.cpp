@@ -1,8 +1,11 @@
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaMDLQ1Loader.h>
 
 #include "internal/MDLQ1Decoder.h"
 #include "internal/ModelLoading.h"
+
+#include <utility>
 
 namespace Orna {
 
@@ -11,14 +14,16 @@ CModel* CMDLQ1Loader::LoadFromFile(const std::string& Filename)
     TModelMesh mesh;
     try
     {
-        mesh = DecodeMDLQ1(ReadModelFile(Filename), WhiteVertexColor());
+        const TFileBytes file = ReadModelFile(Filename);
+        mesh = DecodeMDLQ1(file.Data.get(), file.Size, WhiteVertexColor());
     }
     catch (const CBadModelFile& e)
     {
         ORNA_THROW(CLoadingFailed(Filename, e.what(), "CMDLQ1Loader::LoadFromFile"));
     }
     CImage skin(mesh.SkinSize, PXF_A8R8G8B8, mesh.Skin.data());
-    return new CModel(mesh.Vertices.data(), mesh.Vertices.size(), mesh.Indices.data(), mesh.Indices.size(), &skin);
+    return new CAnimatedModel(std::move(mesh.Vertices), mesh.Indices.data(), mesh.Indices.size(), &skin,
+                              std::move(mesh.KeyFrames));
 }
 
 } // namespace Orna

@@ -4,6 +4,8 @@
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaTexture.h>
 
+#include <algorithm>
+
 namespace Orna {
 
 namespace {
@@ -61,6 +63,13 @@ void CModel::SetTexture(const std::string& TextureName)
 CTexture* CModel::GetTexture()
 {
     return m_Texture.get();
+}
+
+void CModel::ReplaceVertices(const TVertex* pVertices)
+{
+    TVertex* destination = m_VertexBuffer.Lock(0, 0, LOCK_WRITEONLY);
+    std::copy(pVertices, pVertices + m_VertexBuffer.GetCount(), destination);
+    m_VertexBuffer.Unlock();
 }
 
 void CModel::Render() const

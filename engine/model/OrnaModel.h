@@ -10,6 +10,7 @@
 
 #include <Orna/OrnaBuffer.h>
 #include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaResource.h>
 #include <Orna/OrnaSmartPtr.h>
 #include <Orna/OrnaVector2.h>
@@ -24,7 +25,7 @@ namespace Orna {
 class CImage;
 class CTexture;
 
-class CModel : public IResource
+class ORNA_EXPORT CModel : public IResource
 {
 public:
     struct TVertex
@@ -60,6 +61,11 @@ public:
     // buffers, and draws every whole triangle. Matrices, blending, depth and texture-unit set-up are the
     // caller's.
     void Render() const;
+
+protected:
+    // Writes `pVertices`, as many as the model has, over the vertices in its buffer: for models whose shape
+    // changes after construction.
+    void ReplaceVertices(const TVertex* pVertices);
 
 private:
     CModel(const TVertex* pVertices, unsigned long NbVertices, const unsigned short* pIndices, unsigned long NbIndices);

@@ -6,6 +6,7 @@
 // deletes the buffer. Buffers must not outlive the render system that made them.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaSmartPtr.h>
 
@@ -20,7 +21,7 @@ enum TLockFlags
     LOCK_WRITEONLY = 2 // takes precedence when both are set
 };
 
-class IBufferBase
+class ORNA_EXPORT IBufferBase
 {
 public:
     virtual ~IBufferBase() = default;
@@ -40,7 +41,7 @@ protected:
 };
 
 template <class T>
-class CBuffer
+class ORNA_EXPORT CBuffer
 {
 public:
     CBuffer() = default;

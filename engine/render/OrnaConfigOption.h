@@ -1,12 +1,14 @@
 // _ConfigOption: one option of a render system, as the configuration dialog offers it and config.xml stores it.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 #include <vector>
 
 namespace Orna {
 
-struct _ConfigOption
+struct ORNA_EXPORT _ConfigOption
 {
     std::string Name;                        // equal to its key in the render system's option map
     std::string Value;                       // the current value

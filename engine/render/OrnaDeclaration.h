@@ -7,6 +7,8 @@
 // the render system that made them.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <cstdint>
 
 namespace Orna {
@@ -38,7 +40,7 @@ inline unsigned long ElementSize(TElementType type)
     return type >= ELT_TYPE_FLOAT1 && type <= ELT_TYPE_COLOR ? sizes[type] : 0;
 }
 
-struct TDeclarationElement
+struct ORNA_EXPORT TDeclarationElement
 {
     std::uint32_t Stream; // vertex stream (buffer slot) 0 to 7
     TElementUsage Usage;
@@ -46,7 +48,7 @@ struct TDeclarationElement
 };
 
 // A declaration as the render system made it; only the render system looks inside.
-class IDeclaration
+class ORNA_EXPORT IDeclaration
 {
 public:
     virtual ~IDeclaration() = default;

@@ -6,12 +6,14 @@
 // destroyed before its target detaches itself, so the target never calls a destroyed object.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 namespace Orna {
 
 class IRenderSystem;
 class IRenderTarget;
 
-class IRenderApp
+class ORNA_EXPORT IRenderApp
 {
 public:
     virtual void OnInit() = 0;

@@ -13,6 +13,7 @@
 #include <Orna/OrnaColor.h>
 #include <Orna/OrnaConfigOption.h>
 #include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaPixelUtils.h>
 #include <Orna/OrnaRenderTypes.h>
@@ -31,7 +32,7 @@ class IRenderWindow;
 class IShaderBase;
 class ITextureBase;
 
-class IRenderSystem
+class ORNA_EXPORT IRenderSystem
 {
 public:
     // Default options, empty capabilities, no targets, opaque black clear colour.
@@ -106,6 +107,7 @@ public:
     // Configures a texture unit's combiner for the colour or the alpha channel; `constant` serves TXA_CONSTANT.
     virtual void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                                   const CColor& constant) = 0;
+    // Switches depth writes, blending or back-face culling; culling is off until it is switched on.
     virtual void Enable(TRenderParameter param, bool value) = 0;
 
     // Wraps a compiled program into a shader object; the caller adopts the returned reference.
@@ -130,6 +132,7 @@ public:
     void UpdateAllRenderTargets();
 
     // Attaches the application to the main window, or to the target of that name; false when there is none.
+    // Null detaches the target's application (IRenderTarget::SetRenderApp).
     bool SetRenderApp(IRenderApp* app);
     bool SetRenderApp(IRenderApp* app, const std::string& targetName);
 
@@ -170,6 +173,6 @@ protected:
 
 // The root's active render system, for engine code that draws or creates render-system objects; asserts that
 // one is active.
-IRenderSystem& ActiveRenderSystem();
+ORNA_EXPORT IRenderSystem& ActiveRenderSystem();
 
 } // namespace Orna

@@ -4,6 +4,8 @@
 // engine reads it to choose between paths (texture fall-backs, shader support, automatic mipmaps).
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <cstdint>
 #include <string>
 
@@ -19,7 +21,7 @@ enum TCapability
     CAP_PIXEL_SHADER = 0x10     // fragment programs
 };
 
-class CRenderSystemCapabilities
+class ORNA_EXPORT CRenderSystemCapabilities
 {
 public:
     CRenderSystemCapabilities();

@@ -161,8 +161,14 @@ unsigned int IRenderTarget::GetTriangleCount() const
 
 void IRenderTarget::SetRenderApp(IRenderApp* app)
 {
+    // Each side names the other or nothing: both earlier partners are let go first.
+    if (m_pRenderApp)
+        m_pRenderApp->m_pRenderTarget = nullptr;
+    if (app && app->m_pRenderTarget)
+        app->m_pRenderTarget->m_pRenderApp = nullptr;
     m_pRenderApp = app;
-    app->m_pRenderTarget = this;
+    if (app)
+        app->m_pRenderTarget = this;
 }
 
 void IRenderTarget::UpdateStats()

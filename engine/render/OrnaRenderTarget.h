@@ -6,6 +6,8 @@
 // and Update once per frame while the target is active and auto-updated.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
@@ -13,7 +15,7 @@ namespace Orna {
 class CTimer;
 class IRenderApp;
 
-class IRenderTarget
+class ORNA_EXPORT IRenderTarget
 {
 public:
     // Takes the root's timer; the root must exist.
@@ -50,7 +52,8 @@ public:
     virtual bool IsAutoUpdated() const;
     virtual unsigned int GetTriangleCount() const;
 
-    // Links target and application both ways; the application stays the caller's.
+    // Links target and application both ways; the application stays the caller's. The target's earlier
+    // application and the application's earlier target are unlinked first; null only detaches.
     void SetRenderApp(IRenderApp* app);
 
 protected:

@@ -90,8 +90,9 @@ enum TTextureArg
 
 enum TRenderParameter
 {
-    RENDER_ZWRITE = 0,    // writes to the depth buffer
-    RENDER_ALPHABLEND = 1 // blending
+    RENDER_ZWRITE = 0,         // writes to the depth buffer
+    RENDER_ALPHABLEND = 1,     // blending
+    RENDER_BACKFACECULLING = 2 // drops triangles clockwise on screen; counter-clockwise ones are front faces
 };
 
 } // namespace Orna

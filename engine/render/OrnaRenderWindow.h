@@ -4,13 +4,14 @@
 // and the close flag the frame step watches. The plug-in implements the platform work.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRenderTarget.h>
 
 namespace Orna {
 
 class CImage;
 
-class IRenderWindow : public IRenderTarget
+class ORNA_EXPORT IRenderWindow : public IRenderTarget
 {
 public:
     IRenderWindow();

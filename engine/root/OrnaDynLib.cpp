@@ -38,6 +38,12 @@ void* OpenLibrary(const std::string& fileName, std::string& error)
     return directory.empty() ? nullptr : dlopen((directory + fileName).c_str(), RTLD_NOW);
 }
 
+[[noreturn]] void RaiseUnloadFailure(const std::string& name, const std::string& systemError)
+{
+    ORNA_THROW(CDynLibError(name, "Could not unload dynamic library " + name + "\nSystem Error: " + systemError,
+                            "CDynLib::Unload"));
+}
+
 } // namespace
 
 CDynLib::CDynLib(const std::string& name) : m_Name(name), m_Handle(nullptr)
@@ -57,10 +63,12 @@ void CDynLib::Load()
 void CDynLib::Unload()
 {
     ILogger::Log("Unloading library %s", m_Name.c_str());
+    // The system would take a null or an already closed handle for a live one: a library not loaded stops here.
+    if (!m_Handle)
+        RaiseUnloadFailure(m_Name, "the library is not loaded");
     if (dlclose(m_Handle) != 0)
-        ORNA_THROW(CDynLibError(m_Name,
-                                "Could not unload dynamic library " + m_Name + "\nSystem Error: " + DynlibError(),
-                                "CDynLib::Unload"));
+        RaiseUnloadFailure(m_Name, DynlibError());
+    m_Handle = nullptr;
 }
 
 void* CDynLib::GetSymbol(const std::string& name) const

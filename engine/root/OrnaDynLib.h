@@ -6,18 +6,20 @@
 // loaded libraries.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
 
-class CDynLib
+class ORNA_EXPORT CDynLib
 {
 public:
     explicit CDynLib(const std::string& name);
 
     // Raises CDynLibError with the system's error text when the library cannot be loaded.
     void Load();
-    // Raises CDynLibError when the library cannot be released.
+    // Raises CDynLibError when the library cannot be released, or is not loaded (never loaded, or unloaded).
     void Unload();
     // The exported symbol, or null when the library has none of that name.
     void* GetSymbol(const std::string& name) const;
@@ -33,6 +35,6 @@ private:
 };
 
 // The platform's file name of a library: "dir\Name.dll" becomes "dir/libName.so"; other names keep their form.
-std::string PlatformLibraryName(const std::string& name);
+ORNA_EXPORT std::string PlatformLibraryName(const std::string& name);
 
 } // namespace Orna

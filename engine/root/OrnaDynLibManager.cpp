@@ -33,4 +33,6 @@ void CDynLibManager::Unload(CDynLib* library)
     delete library;
 }
 
+template class CSingleton<CDynLibManager>;
+
 } // namespace Orna

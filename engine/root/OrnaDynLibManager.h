@@ -4,6 +4,7 @@
 // (the platform services library among them).
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaSingleton.h>
 
 #include <map>
@@ -13,7 +14,7 @@ namespace Orna {
 
 class CDynLib;
 
-class CDynLibManager : public CSingleton<CDynLibManager>
+class ORNA_EXPORT CDynLibManager : public CSingleton<CDynLibManager>
 {
     friend class CSingleton<CDynLibManager>;
 
@@ -30,5 +31,7 @@ private:
 
     std::map<std::string, CDynLib*> m_Libraries;
 };
+
+extern template class CSingleton<CDynLibManager>;
 
 } // namespace Orna

@@ -6,11 +6,13 @@
 // nothing.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <vector>
 
 namespace Orna {
 
-class IEventSource
+class ORNA_EXPORT IEventSource
 {
 public:
     virtual ~IEventSource() = default;
@@ -19,7 +21,7 @@ public:
     virtual void DispatchPendingEvents() = 0;
 };
 
-class CMessagePump
+class ORNA_EXPORT CMessagePump
 {
 public:
     // The source is the caller's; it stays registered until RemoveSource. Adding it twice has no effect.

@@ -68,4 +68,6 @@ void CPlatformManager::DestroyErrorDialog(IErrorDialog* dialog)
     m_DestroyErrorDialog(dialog);
 }
 
+template class CSingleton<CPlatformManager>;
+
 } // namespace Orna

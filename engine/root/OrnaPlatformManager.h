@@ -5,12 +5,13 @@
 // Destroy call; the engine never deletes them itself.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaPlatformServices.h>
 #include <Orna/OrnaSingleton.h>
 
 namespace Orna {
 
-class CPlatformManager : public CSingleton<CPlatformManager>
+class ORNA_EXPORT CPlatformManager : public CSingleton<CPlatformManager>
 {
     friend class CSingleton<CPlatformManager>;
 
@@ -37,5 +38,7 @@ private:
     TDestroyConfigDialog m_DestroyConfigDialog;
     TDestroyErrorDialog m_DestroyErrorDialog;
 };
+
+extern template class CSingleton<CPlatformManager>;
 
 } // namespace Orna

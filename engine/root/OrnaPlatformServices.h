@@ -5,11 +5,13 @@
 // creates and deletes their objects, through the functions CPlatformManager resolves.
 #pragma once
 
+#include <Orna/OrnaExport.h>
+
 #include <string>
 
 namespace Orna {
 
-class CTimer
+class ORNA_EXPORT CTimer
 {
 public:
     virtual ~CTimer() = default;
@@ -18,7 +20,7 @@ public:
     virtual unsigned long GetTime() = 0;
 };
 
-class IConfigDialog
+class ORNA_EXPORT IConfigDialog
 {
 public:
     virtual ~IConfigDialog() = default;
@@ -28,7 +30,7 @@ public:
     virtual bool Show() = 0;
 };
 
-class IErrorDialog
+class ORNA_EXPORT IErrorDialog
 {
 public:
     virtual ~IErrorDialog() = default;

@@ -65,7 +65,8 @@ void ShowErrorDialog(const std::string& message)
 
 } // namespace
 
-CRoot::CRoot() : m_pActiveRenderSystem(nullptr), m_pTimer(nullptr), m_Stop(false)
+CRoot::CRoot()
+    : m_pActiveRenderSystem(nullptr), m_pTimer(nullptr), m_Stop(false), m_LogOpened(false), m_PreviousTerminate(nullptr)
 {
     try
     {
@@ -73,10 +74,15 @@ CRoot::CRoot() : m_pActiveRenderSystem(nullptr), m_pTimer(nullptr), m_Stop(false
     }
     catch (...)
     {
-        TakeDown();
-        if (ILogger::IsInstalled())
+        // Only what the construction built goes: when the log could not be opened, nothing after it was built
+        // and the logger installed before, if any, stays the application's.
+        if (m_LogOpened)
+        {
+            TakeDown();
             ILogger::Log("<-- Shutdown Root");
-        ILogger::Destroy();
+            ILogger::Destroy();
+        }
+        std::set_terminate(m_PreviousTerminate);
         _SetInstance(nullptr);
         throw;
     }
@@ -90,8 +96,9 @@ void CRoot::Construct()
 
     // Plug-ins loaded below reach this root through Instance() while it is being built.
     _SetInstance(this);
-    std::set_terminate(&CRoot::_TermHandler);
+    m_PreviousTerminate = std::set_terminate(&CRoot::_TermHandler);
     ILogger::SetLogger(new CLoggerFile("orna.log"));
+    m_LogOpened = true;
 
     CDynLibManager::Create();
     CResourceManager::Create();
@@ -160,6 +167,7 @@ void CRoot::StopRendering()
 
 bool CRoot::RenderOneFrame()
 {
+    ORNA_ASSERT(m_pActiveRenderSystem != 0);
     m_pActiveRenderSystem->UpdateAllRenderTargets();
     return true;
 }
@@ -255,8 +263,9 @@ bool CRoot::RestoreConfig()
     const std::string name = config.GetSetting("RenderSystem");
     if (name.empty())
         return false;
-    auto found = std::find_if(m_RenderSystems.begin(), m_RenderSystems.end(),
-                              [&name](IRenderSystem* renderSystem) { return renderSystem->GetName() == name; });
+    auto found = std::find_if(m_RenderSystems.begin(), m_RenderSystems.end(), [&name](IRenderSystem* renderSystem) {
+        return renderSystem && renderSystem->GetName() == name;
+    });
     if (found == m_RenderSystems.end())
         return false;
 
@@ -319,5 +328,7 @@ void handleTerminate()
     }
     std::exit(-1);
 }
+
+template class CSingleton<CRoot>;
 
 } // namespace Orna

@@ -8,9 +8,11 @@
 // built and leaves no root.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaMessagePump.h>
 #include <Orna/OrnaSingleton.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ class CTimer;
 class IRenderSystem;
 class IRenderWindow;
 
-class CRoot : public CSingleton<CRoot>
+class ORNA_EXPORT CRoot : public CSingleton<CRoot>
 {
     friend class CSingleton<CRoot>;
 
@@ -32,7 +34,7 @@ public:
     void StartRendering();
     // Ends the frame loop after the current frame.
     void StopRendering();
-    // One frame without the message pump.
+    // One frame without the message pump; asserts an active render system, as StartRendering does.
     bool RenderOneFrame();
     // Shows the platform's configuration dialog: true when the user confirmed (a render system is then active).
     bool ShowConfigDialog();
@@ -40,7 +42,8 @@ public:
     // Makes a render system active (null is accepted), shutting down a different one that was active.
     void SetRenderSystem(IRenderSystem* renderSystem);
     IRenderSystem* GetRenderSystem();
-    // Called by plug-ins; the root lists the render system but does not own it.
+    // Called by plug-ins; the root lists the render system but does not own it. A null entry is listed too, and
+    // skipped where the list is searched.
     void AddRenderSystem(IRenderSystem* renderSystem);
     std::vector<IRenderSystem*>* GetAvailableRenderers();
 
@@ -83,10 +86,16 @@ private:
     std::vector<IRenderSystem*> m_RenderSystems;
     std::string m_Version;
     CMessagePump m_MessagePump;
+    // What a failed construction must take down besides the managers: the log it opened, and the terminate
+    // handler it replaced.
+    bool m_LogOpened;
+    std::terminate_handler m_PreviousTerminate;
 };
+
+extern template class CSingleton<CRoot>;
 
 // The terminate handler's work: shows the last exception's message in the platform's error dialog, shuts the
 // engine down when a root exists and ends the process with status -1.
-void handleTerminate();
+ORNA_EXPORT void handleTerminate();
 
 } // namespace Orna

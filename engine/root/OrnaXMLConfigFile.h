@@ -7,13 +7,14 @@
 #pragma once
 
 #include <Orna/OrnaConfigOption.h>
+#include <Orna/OrnaExport.h>
 
 #include <map>
 #include <string>
 
 namespace Orna {
 
-class CXMLConfigFile
+class ORNA_EXPORT CXMLConfigFile
 {
 public:
     CXMLConfigFile() = default;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <Orna/OrnaColor.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaShaderBase.h>
 #include <Orna/OrnaSmartPtr.h>
@@ -18,7 +19,7 @@
 
 namespace Orna {
 
-class CShader
+class ORNA_EXPORT CShader
 {
 public:
     // An empty handle.

@@ -6,6 +6,7 @@
 // hold programs through CShader; the render system binds them with SetVertexShader and SetPixelShader.
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaRenderTypes.h>
 #include <Orna/OrnaResource.h>
@@ -15,7 +16,7 @@
 
 namespace Orna {
 
-class IShaderBase : public IResource
+class ORNA_EXPORT IShaderBase : public IResource
 {
 public:
     // Takes ownership of `program`; empty name, count 1.

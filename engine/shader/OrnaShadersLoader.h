@@ -8,6 +8,7 @@
 // with the runtime's error text. Programs are not saved (the ILoader default raises).
 #pragma once
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaLoader.h>
 #include <Orna/OrnaRenderTypes.h>
 #include <Orna/OrnaShaderBase.h>
@@ -20,7 +21,7 @@ namespace Orna {
 class CRenderSystemCapabilities;
 class IRenderSystem;
 
-class CShadersLoader : public ILoader<IShaderBase>
+class ORNA_EXPORT CShadersLoader : public ILoader<IShaderBase>
 {
 public:
     explicit CShadersLoader(TShaderType type);

@@ -452,4 +452,6 @@ unsigned int CFontManager::WriteQuads(const CGraphicString& String, const TFont&
     return quads;
 }
 
+template class CSingleton<CFontManager>;
+
 } // namespace Orna

@@ -15,6 +15,7 @@
 
 #include <Orna/OrnaBuffer.h>
 #include <Orna/OrnaDeclaration.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaSingleton.h>
 #include <Orna/OrnaSmartPtr.h>
 #include <Orna/OrnaTexture.h>
@@ -29,7 +30,7 @@ namespace Orna {
 
 class CGraphicString;
 
-class CFontManager : public CSingleton<CFontManager>
+class ORNA_EXPORT CFontManager : public CSingleton<CFontManager>
 {
     friend class CSingleton<CFontManager>;
 
@@ -108,5 +109,7 @@ private:
     CBuffer<unsigned short> m_IndexBuffer;
     CSmartPtr<IDeclaration> m_Declaration; // null until the buffers exist
 };
+
+extern template class CSingleton<CFontManager>;
 
 } // namespace Orna

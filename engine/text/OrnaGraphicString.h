@@ -8,6 +8,7 @@
 #pragma once
 
 #include <Orna/OrnaColor.h>
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRectangle.h>
 #include <Orna/OrnaVector2.h>
 
@@ -27,7 +28,7 @@ enum TAlignment
     ALIGN_BOTTOM = 0x20
 };
 
-class CGraphicString
+class ORNA_EXPORT CGraphicString
 {
 public:
     CGraphicString(const CVector2<int>& Position, const std::string& Text, const CColor& Color,

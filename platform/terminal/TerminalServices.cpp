@@ -3,6 +3,8 @@
 #include "TerminalErrorDialog.h"
 #include "TerminalTimer.h"
 
+#include <Orna/OrnaExport.h>
+
 #include <iostream>
 #include <unistd.h>
 
@@ -10,32 +12,32 @@ using namespace Orna;
 
 extern "C" {
 
-void createTimer(CTimer** result)
+ORNA_EXPORT void createTimer(CTimer** result)
 {
     *result = new CTerminalTimer;
 }
 
-void createPlatformConfigDialog(IConfigDialog** result)
+ORNA_EXPORT void createPlatformConfigDialog(IConfigDialog** result)
 {
     *result = new CTerminalConfigDialog(std::cin, std::cout, isatty(STDIN_FILENO) == 1);
 }
 
-void createPlatformErrorDialog(IErrorDialog** result)
+ORNA_EXPORT void createPlatformErrorDialog(IErrorDialog** result)
 {
     *result = new CTerminalErrorDialog(std::cerr);
 }
 
-void destroyTimer(CTimer* timer)
+ORNA_EXPORT void destroyTimer(CTimer* timer)
 {
     delete timer;
 }
 
-void destroyPlatformConfigDialog(IConfigDialog* dialog)
+ORNA_EXPORT void destroyPlatformConfigDialog(IConfigDialog* dialog)
 {
     delete dialog;
 }
 
-void destroyPlatformErrorDialog(IErrorDialog* dialog)
+ORNA_EXPORT void destroyPlatformErrorDialog(IErrorDialog* dialog)
 {
     delete dialog;
 }

@@ -10,7 +10,7 @@ namespace {
 
 int ms_Users = 0;
 XErrorHandler ms_Previous = nullptr;
-TWarningReport ms_Report = nullptr;
+WindowLayer::TWarningReport ms_Report = nullptr;
 
 int ReportError(Display* display, XErrorEvent* error)
 {
@@ -28,7 +28,7 @@ int ReportError(Display* display, XErrorEvent* error)
 
 } // namespace
 
-void AcquireErrorHandler(TWarningReport report)
+void AcquireErrorHandler(WindowLayer::TWarningReport report)
 {
     ms_Report = report;
     if (ms_Users++ == 0)

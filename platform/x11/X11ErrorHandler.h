@@ -6,14 +6,13 @@
 // handler of the layer stays installed once its code may be unloaded.
 #pragma once
 
-namespace Orna::X11 {
+#include <WindowLayer.h>
 
-// Receives one line per X error; the text is only valid during the call.
-using TWarningReport = void (*)(const char* text);
+namespace Orna::X11 {
 
 // Installs the handler for one more connection; `report` replaces the report function (null writes the line
 // to the standard error).
-void AcquireErrorHandler(TWarningReport report);
+void AcquireErrorHandler(WindowLayer::TWarningReport report);
 // One connection fewer; the last one puts the previous handler back.
 void ReleaseErrorHandler();
 

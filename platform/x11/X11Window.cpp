@@ -12,9 +12,10 @@
 
 namespace Orna::X11 {
 
+using namespace WindowLayer;
+
 namespace {
 
-const unsigned int MINIMUM_SIZE = 100;
 // How long Show waits for the window manager or the server to map the window.
 const int MAP_WAIT_MILLISECONDS = 5000;
 
@@ -56,19 +57,33 @@ bool IsActivation(const XFocusChangeEvent& event)
     return event.detail != NotifyInferior && event.detail != NotifyPointer;
 }
 
+bool CanOpenDisplay()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+std::unique_ptr<IWindow> CreateWindow()
+{
+    return std::make_unique<CX11Window>();
+}
+
 } // namespace
+
+const TLayer LAYER = {"X11", &CanOpenDisplay, &CreateWindow};
 
 struct CX11Window::TState
 {
-    explicit TState(CX11Window& owner) : Owner(owner) {}
-
     void SetWindowManagerHints(const std::string& title, const TPlacement& placement);
     void WaitUntilMapped();
     void Translate(const XEvent& event);
     void TranslateKey(XKeyEvent event);
     void Send(const TMessageInfo& message);
+    bool Fail(const std::string& failure);
 
-    CX11Window& Owner;
     Display* pDisplay = nullptr;
     XVisualInfo* pVisual = nullptr;
     Colormap WindowColormap = None;
@@ -78,11 +93,12 @@ struct CX11Window::TState
     Atom DeleteWindow = None;
     bool Mapped = false;
     TWindowProc Procedure = nullptr;
-    void* pUserData = nullptr;
+    void* pOwner = nullptr;
     CX11DisplayMode DisplayMode;
+    std::string Failure;
 };
 
-CX11Window::CX11Window() : m_pState(new TState(*this))
+CX11Window::CX11Window() : m_pState(new TState)
 {
 }
 
@@ -91,13 +107,29 @@ CX11Window::~CX11Window()
     Close();
 }
 
+const char* CX11Window::GetName() const
+{
+    return LAYER.Name;
+}
+
+const std::string& CX11Window::GetFailure() const
+{
+    return m_pState->Failure;
+}
+
+bool CX11Window::TState::Fail(const std::string& failure)
+{
+    Failure = failure;
+    return false;
+}
+
 bool CX11Window::OpenDisplay(TWarningReport report)
 {
     Close();
     TState& state = *m_pState;
     state.pDisplay = XOpenDisplay(nullptr);
     if (!state.pDisplay)
-        return false;
+        return state.Fail(std::string("XOpenDisplay failed: no display \"") + XDisplayName(nullptr) + "\"");
     AcquireErrorHandler(report);
     state.Protocols = XInternAtom(state.pDisplay, "WM_PROTOCOLS", False);
     state.DeleteWindow = XInternAtom(state.pDisplay, "WM_DELETE_WINDOW", False);
@@ -129,11 +161,10 @@ bool CX11Window::ChooseVisual(unsigned int colourBits)
         if (state.pVisual)
             return true;
     }
-    return false;
+    return state.Fail("glXChooseVisual failed: the server has no double-buffered RGBA visual with depth and stencil");
 }
 
-void CX11Window::Create(const std::string& title, const TPlacement& placement, TWindowProc procedure,
-                        void* creationParameter)
+bool CX11Window::Create(const std::string& title, const TPlacement& placement, TWindowProc procedure, void* owner)
 {
     DestroyWindow();
     TState& state = *m_pState;
@@ -154,11 +185,10 @@ void CX11Window::Create(const std::string& title, const TPlacement& placement, T
                                   CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
     state.Mapped = false;
     state.Procedure = procedure;
+    state.pOwner = owner;
     state.SetWindowManagerHints(title, size);
-
-    TMessageInfo creation{MSG_CREATE};
-    creation.CreationParameter = creationParameter;
-    state.Send(creation);
+    state.Send(TMessageInfo{MSG_CREATE});
+    return true;
 }
 
 void CX11Window::Show()
@@ -241,12 +271,14 @@ bool CX11Window::CreateContext()
 {
     DeleteContext();
     m_pState->Context = glXCreateContext(m_pState->pDisplay, m_pState->pVisual, nullptr, True);
-    return m_pState->Context != nullptr;
+    return m_pState->Context ? true : m_pState->Fail("glXCreateContext failed");
 }
 
 bool CX11Window::MakeCurrent()
 {
-    return glXMakeCurrent(m_pState->pDisplay, m_pState->XWindow, m_pState->Context) == True;
+    if (glXMakeCurrent(m_pState->pDisplay, m_pState->XWindow, m_pState->Context) == True)
+        return true;
+    return m_pState->Fail("glXMakeCurrent failed");
 }
 
 void CX11Window::SwapBuffers()
@@ -306,16 +338,6 @@ bool CX11Window::HasWindow() const
 bool CX11Window::HasContext() const
 {
     return m_pState->Context != nullptr;
-}
-
-void CX11Window::SetUserData(void* data)
-{
-    m_pState->pUserData = data;
-}
-
-void* CX11Window::GetUserData() const
-{
-    return m_pState->pUserData;
 }
 
 void CX11Window::DispatchPendingEvents()
@@ -393,10 +415,10 @@ void CX11Window::TState::TranslateKey(XKeyEvent event)
 void CX11Window::TState::Send(const TMessageInfo& message)
 {
     if (Procedure)
-        Procedure(Owner, message);
+        Procedure(pOwner, message);
 }
 
-void* CX11Window::GetProcAddress(const char* name)
+void* CX11Window::GetProcAddress(const char* name) const
 {
     return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
 }

@@ -2,6 +2,7 @@
 // right before unloading it.
 #include "OrnaOGLRenderSystem.h"
 
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaRoot.h>
 
 namespace {
@@ -12,13 +13,13 @@ Orna::COGLRenderSystem* ms_pRenderSystem = nullptr;
 
 extern "C" {
 
-void dllStartPlugin()
+ORNA_EXPORT void dllStartPlugin()
 {
     ms_pRenderSystem = new Orna::COGLRenderSystem;
     Orna::CRoot::Instance().AddRenderSystem(ms_pRenderSystem);
 }
 
-void dllStopPlugin()
+ORNA_EXPORT void dllStopPlugin()
 {
     delete ms_pRenderSystem;
     ms_pRenderSystem = nullptr;

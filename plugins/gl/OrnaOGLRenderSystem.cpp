@@ -2,6 +2,7 @@
 #include "OrnaOGLBuffer.h"
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
+#include "OrnaOGLHeap.h"
 #include "OrnaOGLShader.h"
 #include "OrnaOGLTexture.h"
 #include "OrnaWin32Window.h"
@@ -12,7 +13,7 @@
 #include <Orna/OrnaStringConverter.h>
 
 #include <OrnaCg/CgGL.h>
-#include <X11Window.h>
+#include <WindowLayers.h>
 
 #include <iostream>
 #include <memory>
@@ -35,6 +36,7 @@ PFNGLCOMPRESSEDTEXSUBIMAGE2DARBPROC glCompressedTexSubImage2DARB = nullptr;
 namespace {
 
 const char* const INITIALISE = "COGLRenderSystem::Initialise";
+const char* const DISPLAY = "Display";
 
 // Translation tables, indexed by the interface's enumerations.
 const GLenum MATRIX_MODES[] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE, GL_TEXTURE, GL_TEXTURE, GL_TEXTURE};
@@ -159,6 +161,7 @@ const char* GLText(GLenum name)
 
 COGLRenderSystem::COGLRenderSystem() : m_pDeclaration(nullptr), m_IndexStride(0), m_GLInitialised(false)
 {
+    InitConfigOptions();
 }
 
 COGLRenderSystem::~COGLRenderSystem()
@@ -188,6 +191,8 @@ IRenderWindow* COGLRenderSystem::Initialise(bool, const std::string& windowTitle
         ORNA_THROW(COGLException("Invalid Color Depth provided", INITIALISE));
 
     const bool fullScreen = CStringConverter::ParseBool(OptionValue(m_ConfigOptions, "Fullscreen"));
+    if (!WindowLayer::FindLayer(OptionValue(m_ConfigOptions, DISPLAY)))
+        ORNA_THROW(COGLException("Invalid Display provided", INITIALISE));
     return CreateRenderWindow(windowTitle, width, height, depth, fullScreen);
 }
 
@@ -196,7 +201,7 @@ IRenderWindow* COGLRenderSystem::CreateRenderWindow(const std::string& title, un
 {
     ILogger::Log("--> Create Win32 render window");
     // A window that fails half-way is taken down again rather than left on screen with no owner.
-    std::unique_ptr<CWin32Window> window(new CWin32Window);
+    std::unique_ptr<CWin32Window> window(new CWin32Window(ChosenWindowLayer().Create()));
     window->Create(title, width, height, colourDepth, fullScreen);
     AttachRenderTarget(*window, true);
     IRenderWindow* created = window.release();
@@ -211,6 +216,26 @@ void COGLRenderSystem::Reinitialise()
     Initialise(true, "ORNA Render Window");
 }
 
+void COGLRenderSystem::InitConfigOptions()
+{
+    IRenderSystem::InitConfigOptions();
+    _ConfigOption display;
+    display.Name = DISPLAY;
+    display.Value = WindowLayer::ChooseLayer().Name;
+    for (const WindowLayer::TLayer& layer : WindowLayer::GetLayers())
+        display.PossibleValues.push_back(layer.Name);
+    display.Immutable = false;
+    m_ConfigOptions[display.Name] = display;
+}
+
+const WindowLayer::TLayer& COGLRenderSystem::ChosenWindowLayer() const
+{
+    auto option = m_ConfigOptions.find(DISPLAY);
+    const WindowLayer::TLayer* layer =
+        option != m_ConfigOptions.end() ? WindowLayer::FindLayer(option->second.Value) : nullptr;
+    return layer ? *layer : WindowLayer::ChooseLayer();
+}
+
 void COGLRenderSystem::Shutdown()
 {
     IRenderSystem::Shutdown();
@@ -221,6 +246,7 @@ void COGLRenderSystem::Shutdown()
 void COGLRenderSystem::InitialiseGL()
 {
     ILogger::Log("--> Initialise OpenGL");
+    KeepFrameMemoryInHeap();
     m_Extensions = GLText(GL_EXTENSIONS);
     LoadExtensions();
 
@@ -236,6 +262,9 @@ void COGLRenderSystem::InitialiseGL()
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
+    // Counter-clockwise triangles face the viewer, as in the model files; culling stays off until asked for.
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     m_GLInitialised = true;
 }
 
@@ -266,7 +295,7 @@ void COGLRenderSystem::LoadExtensions()
 template <class TFunction>
 void COGLRenderSystem::LoadExtension(TFunction& function, const char* name)
 {
-    function = reinterpret_cast<TFunction>(X11::CX11Window::GetProcAddress(name));
+    function = reinterpret_cast<TFunction>(static_cast<CWin32Window*>(m_pRenderWindow)->GetProcAddress(name));
     if (!function)
         ORNA_THROW(COGLException("wglGetProcAddress", "LoadExtension"));
 }
@@ -517,6 +546,8 @@ void COGLRenderSystem::Enable(TRenderParameter param, bool value)
         glDepthMask(value ? GL_TRUE : GL_FALSE);
     else if (param == RENDER_ALPHABLEND)
         value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    else if (param == RENDER_BACKFACECULLING)
+        value ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
 }
 
 namespace {

@@ -1,7 +1,10 @@
 // COGLRenderSystem: the engine's render system on OpenGL 1.x with ARB extensions.
 //
 // The plug-in's start function creates the one instance and registers it with the root; its stop function
-// deletes it. Initialise reads the options, opens the main window (CWin32Window) with its context and, for the
+// deletes it. Besides the built-in options it has "Display", the window layer the windows are drawn through: one
+// of the layers of the build (platform/window/WindowLayers.h), "X11" or "Headless"; by default the first that can
+// start when the render system is made (X11 when a display can be opened). Initialise reads the options, opens
+// the main window (CWin32Window) through that layer with its context and, for the
 // first window of a context's life, runs the GL start-up: extension entry points, capabilities and their report,
 // default state. Buffers are OpenGL buffer objects (OrnaOGLBuffer.h), declarations per-stream element lists
 // (OrnaOGLDeclaration.h). Every call needs the main window's context current on the calling thread.
@@ -12,6 +15,10 @@
 #include <string>
 
 namespace Orna {
+
+namespace WindowLayer {
+struct TLayer;
+}
 
 class COGLDeclaration;
 class CRenderSystemCapabilities;
@@ -25,8 +32,9 @@ public:
 
     // "OpenGL".
     const std::string& GetName() const override;
-    // Parses "Video Mode" (width x height, lower-case x), "Color Depth" (not 0) and "Fullscreen", then creates
-    // the main window; the flag is ignored. Raises COGLException for a missing or unusable option.
+    // Parses "Video Mode" (width x height, lower-case x), "Color Depth" (not 0), "Fullscreen" and "Display" (a
+    // layer of the build), then creates the main window; the flag is ignored. Raises COGLException for a missing
+    // or unusable option.
     IRenderWindow* Initialise(bool autoCreateWindow, const std::string& windowTitle) override;
     IRenderWindow* CreateRenderWindow(const std::string& title, unsigned int width, unsigned int height,
                                       unsigned int colourDepth, bool fullScreen) override;
@@ -36,6 +44,8 @@ public:
     void BeginScene() override;
     void EndScene() override;
     void PrintInfos() override;
+    // The built-in options and "Display".
+    void InitConfigOptions() override;
 
     IBufferBase* CreateVB(unsigned long count, unsigned long stride, unsigned long flags) override;
     IBufferBase* CreateIB(unsigned long count, unsigned long stride, unsigned long flags) override;
@@ -70,7 +80,8 @@ public:
     // combiner; the other channel is left as it was.
     void SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                           const CColor& constant) override;
-    // RENDER_ZWRITE switches depth writes only, never the depth test.
+    // RENDER_ZWRITE switches depth writes only, never the depth test; RENDER_BACKFACECULLING drops triangles that
+    // are clockwise in window coordinates.
     void Enable(TRenderParameter param, bool value) override;
 
     // Wraps the program in a COGLShader (OrnaOGLShader.h) and loads it into the current context.
@@ -87,6 +98,8 @@ public:
                                    CRenderSystemCapabilities& capabilities);
 
 private:
+    // The layer "Display" names, or the automatic choice when it names none.
+    const WindowLayer::TLayer& ChosenWindowLayer() const;
     // Extension entry points, capabilities and their report, Cg profiles, default state.
     void InitialiseGL();
     // The context's Cg profile and options of each stage the capabilities offer.

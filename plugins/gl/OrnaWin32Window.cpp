@@ -2,8 +2,10 @@
 #include "OrnaOGLException.h"
 
 #include <Orna/OrnaConsole.h>
+#include <Orna/OrnaFile.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaLogger.h>
+#include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaMessagePump.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRoot.h>
@@ -11,9 +13,12 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace Orna {
+
+using namespace WindowLayer;
 
 namespace {
 
@@ -23,15 +28,15 @@ const char* const CREATE = "CWin32Window::Create";
 class CWindowEvents : public IEventSource
 {
 public:
-    explicit CWindowEvents(X11::CX11Window& window) : m_Window(window) {}
+    explicit CWindowEvents(IWindow& window) : m_Window(window) {}
 
     void DispatchPendingEvents() override { m_Window.DispatchPendingEvents(); }
 
 private:
-    X11::CX11Window& m_Window;
+    IWindow& m_Window;
 };
 
-void LogXError(const char* text)
+void LogLayerWarning(const char* text)
 {
     if (ILogger::IsInstalled())
         ILogger::Log("WARNING - %s", text);
@@ -39,7 +44,9 @@ void LogXError(const char* text)
 
 } // namespace
 
-CWin32Window::CWin32Window() : m_Ready(false), m_Closed(false), m_pEventSource(new CWindowEvents(m_Window))
+CWin32Window::CWin32Window(std::unique_ptr<IWindow> layer)
+    : m_pWindow(std::move(layer)), m_Ready(false), m_Closed(false), m_PictureRequested(false),
+      m_pEventSource(new CWindowEvents(*m_pWindow))
 {
     m_FullScreen = false;
     m_Active = false;
@@ -58,25 +65,25 @@ void CWin32Window::SetActive(bool active)
 void CWin32Window::Create(const std::string& title, unsigned int width, unsigned int height, unsigned int colourDepth,
                           bool fullScreen)
 {
-    if (m_Window.HasWindow())
+    if (m_pWindow->HasWindow())
         Destroy();
     m_Closed = false;
+    m_PictureRequested = false;
     OpenDisplay();
 
-    const X11::TScreenInfo screen = m_Window.GetScreen();
+    const TScreenInfo screen = m_pWindow->GetScreen();
     m_ColourDepth = fullScreen ? colourDepth : screen.Depth;
     m_Width = width;
     m_Height = height;
-    X11::TPlacement placement;
+    TPlacement placement;
     Place(screen, fullScreen, placement);
 
-    if (!m_Window.ChooseVisual(m_ColourDepth))
-        ORNA_THROW(COGLException("glXChooseVisual", CREATE));
-    m_Window.Create(title, placement, &WindowProc, this);
-    m_Window.GetClientSize(m_Width, m_Height);
-    if (fullScreen && !m_Window.SwitchDisplayMode(m_Width, m_Height))
+    if (!m_pWindow->ChooseVisual(m_ColourDepth) || !m_pWindow->Create(title, placement, &WindowProc, this))
+        RaiseLayerFailure();
+    m_pWindow->GetClientSize(m_Width, m_Height);
+    if (fullScreen && !m_pWindow->SwitchDisplayMode(m_Width, m_Height))
         ILogger::Log("WARNING - ChangeDisplaySettings error");
-    m_Window.Show();
+    m_pWindow->Show();
 
     m_Name = title;
     m_FullScreen = fullScreen;
@@ -87,12 +94,18 @@ void CWin32Window::Create(const std::string& title, unsigned int width, unsigned
 
 void CWin32Window::OpenDisplay()
 {
-    if (!m_Window.OpenDisplay(&LogXError))
-        ORNA_THROW(COGLException("XOpenDisplay", CREATE));
+    if (!m_pWindow->OpenDisplay(&LogLayerWarning))
+        RaiseLayerFailure();
+    ILogger::Log("Window layer %s started", m_pWindow->GetName());
     CRoot::Instance().GetMessagePump().AddSource(m_pEventSource.get());
 }
 
-void CWin32Window::Place(const X11::TScreenInfo& screen, bool fullScreen, X11::TPlacement& placement)
+void CWin32Window::RaiseLayerFailure()
+{
+    ORNA_THROW(COGLException(std::string(m_pWindow->GetName()) + " window layer: " + m_pWindow->GetFailure(), CREATE));
+}
+
+void CWin32Window::Place(const TScreenInfo& screen, bool fullScreen, TPlacement& placement)
 {
     if (fullScreen)
     {
@@ -110,17 +123,15 @@ void CWin32Window::Place(const X11::TScreenInfo& screen, bool fullScreen, X11::T
 
 void CWin32Window::CreateContext()
 {
-    if (!m_Window.CreateContext())
-        ORNA_THROW(COGLException("glXCreateContext", CREATE));
-    if (!m_Window.MakeCurrent())
-        ORNA_THROW(COGLException("glXMakeCurrent", CREATE));
+    if (!m_pWindow->CreateContext() || !m_pWindow->MakeCurrent())
+        RaiseLayerFailure();
 }
 
 void CWin32Window::Destroy()
 {
     if (CRoot::IsCreated())
         CRoot::Instance().GetMessagePump().RemoveSource(m_pEventSource.get());
-    m_Window.Close();
+    m_pWindow->Close();
     m_Active = false;
     m_Ready = false;
 }
@@ -142,7 +153,33 @@ bool CWin32Window::IsClosed() const
 
 void CWin32Window::SwapBuffers(bool)
 {
-    m_Window.SwapBuffers();
+    if (m_PictureRequested && m_pWindow->HasContext())
+        SavePicture();
+    m_pWindow->SwapBuffers();
+}
+
+void CWin32Window::SavePicture()
+{
+    m_PictureRequested = false;
+    // Written whole under a passing name first, so that whoever waits for the picture never reads half of it.
+    const std::string picture = m_Name + ".png";
+    const std::string partial = m_Name + ".part.png";
+    try
+    {
+        CImage frame;
+        CopyToImage(frame);
+        CMediaManager::Instance().SaveMediaToFile(&frame, CFile(partial));
+    }
+    catch (const CException& e)
+    {
+        ILogger::Log("WARNING - no picture of the window '%s': %s", m_Name.c_str(), e.what());
+        std::remove(partial.c_str());
+        return;
+    }
+    if (std::rename(partial.c_str(), picture.c_str()) != 0)
+        ILogger::Log("WARNING - no picture of the window '%s': %s cannot be renamed", m_Name.c_str(), partial.c_str());
+    else
+        ILogger::Log("Picture of the window '%s' saved as %s", m_Name.c_str(), picture.c_str());
 }
 
 void CWin32Window::CopyToImage(CImage& Image)
@@ -161,70 +198,80 @@ void CWin32Window::WindowMovedOrResized()
 {
     unsigned int width = 0;
     unsigned int height = 0;
-    m_Window.GetClientSize(width, height);
+    m_pWindow->GetClientSize(width, height);
     Resize(width, height);
 }
 
-void CWin32Window::WindowProc(X11::CX11Window& window, const X11::TMessageInfo& message)
+const char* CWin32Window::GetLayerName() const
 {
-    if (message.Message == X11::MSG_CREATE)
-        window.SetUserData(message.CreationParameter);
-    if (CWin32Window* self = static_cast<CWin32Window*>(window.GetUserData()))
-        self->HandleMessage(message);
+    return m_pWindow->GetName();
 }
 
-void CWin32Window::HandleMessage(const X11::TMessageInfo& message)
+void* CWin32Window::GetProcAddress(const char* name) const
+{
+    return m_pWindow->GetProcAddress(name);
+}
+
+void CWin32Window::WindowProc(void* owner, const TMessageInfo& message)
+{
+    static_cast<CWin32Window*>(owner)->HandleMessage(message);
+}
+
+void CWin32Window::HandleMessage(const TMessageInfo& message)
 {
     switch (message.Message)
     {
-    case X11::MSG_CREATE:
+    case MSG_CREATE:
         m_Active = true;
         break;
-    case X11::MSG_SIZE:
+    case MSG_SIZE:
         m_Active = !message.Minimised;
         if (m_Active && m_Ready)
             WindowMovedOrResized();
         break;
-    case X11::MSG_ACTIVATE:
+    case MSG_ACTIVATE:
         m_Active = message.Active;
         break;
-    case X11::MSG_PAINT:
+    case MSG_PAINT:
         if (m_Active && m_Ready)
             Update();
         break;
-    case X11::MSG_CLOSE:
+    case MSG_CLOSE:
         CloseWindow();
         break;
-    case X11::MSG_KEYDOWN:
+    case MSG_KEYDOWN:
         HandleKey(message.Key);
         break;
-    case X11::MSG_CHAR:
+    case MSG_CHAR:
         CConsole::Instance().SendChar(message.Character);
+        break;
+    case MSG_PICTURE:
+        m_PictureRequested = true;
         break;
     }
 }
 
-void CWin32Window::HandleKey(X11::TKey key)
+void CWin32Window::HandleKey(TKey key)
 {
     switch (key)
     {
-    case X11::KEY_ESCAPE:
+    case KEY_ESCAPE:
         m_Closed = true;
         break;
-    case X11::KEY_F1:
+    case KEY_F1:
         CConsole::Instance().Enable(true);
         break;
-    case X11::KEY_F2:
+    case KEY_F2:
         CConsole::Instance().Enable(false);
         break;
-    case X11::KEY_OTHER:
+    case KEY_OTHER:
         break;
     }
 }
 
 void CWin32Window::CloseWindow()
 {
-    m_Window.DestroyWindow();
+    m_pWindow->DestroyWindow();
     m_Active = false;
     m_Ready = false;
     m_Closed = true;

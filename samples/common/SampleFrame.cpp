@@ -15,6 +15,9 @@
 
 namespace Orna::Samples {
 
+const char* const STATISTICS_PLACEHOLDER = "Current FPS: \nAverage FPS: \nBest FPS: \n Worst FPS:"
+                                           "\n\nF1 / F2 to show / hide the console, escape to exit";
+
 namespace {
 
 const char* const FONT = "Font";

@@ -31,6 +31,9 @@ struct TSampleSettings
     std::string StatisticsPlaceholder;    // six lines, so the bottom-aligned text fits the real one
 };
 
+// The statistics placeholder of every sample but ShaderDemo: the six lines without their values.
+extern const char* const STATISTICS_PLACEHOLDER;
+
 class CSampleFrame : public IRenderApp
 {
 public:

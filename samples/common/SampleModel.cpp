@@ -1,6 +1,7 @@
 #include "SampleModel.h"
 
 #include <Orna/OrnaMediaManager.h>
+#include <Orna/OrnaTexture.h>
 
 namespace Orna::Samples {
 
@@ -13,6 +14,11 @@ void CSampleModel::Load(const std::string& modelFile)
 
 void CSampleModel::SetTexture(const std::string& textureFile)
 {
+    // A model lets go of its texture before it loads the new one. Loaded here first, the texture is registered
+    // under its file name, so the model then shares it instead of loading it, and a file that fails to load
+    // fails here, with the model untouched.
+    CTexture loaded;
+    loaded.CreateFromFile(textureFile, PXF_A8R8G8B8, 0);
     m_Model->SetTexture(textureFile);
     m_TextureName = textureFile;
 }

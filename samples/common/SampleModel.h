@@ -14,7 +14,8 @@ public:
     // Loads a new model through the media manager and replaces the current one; its texture name becomes
     // "(default)". A failed load raises before anything is replaced.
     void Load(const std::string& modelFile);
-    // Gives the current model the texture of that file.
+    // Gives the current model the texture of that file. A failed load raises before the model lets go of its
+    // texture.
     void SetTexture(const std::string& textureFile);
     void Render() const;
 

@@ -1,5 +1,5 @@
 // CubeDemo: a cube with a colour at each corner, drawn from an indexed triangle list, turning about two axes.
-#include "SampleFrame.h"
+#include "CubeSample.h"
 
 #include <Orna/OrnaBuffer.h>
 #include <Orna/OrnaDeclaration.h>
@@ -18,22 +18,11 @@ struct TCubeVertex
     std::uint32_t Color;
 };
 
-class CSampleApp : public CSampleFrame
+class CSampleApp : public CCubeSample
 {
-public:
-    CSampleApp()
-        : CSampleFrame({{"Textures", "Fonts"},
-                        CColor(255, 255, 255),
-                        false,
-                        "Current FPS: \nAverage FPS: \nBest FPS: \n Worst FPS:"
-                        "\n\nF1 / F2 to show / hide the console, escape to exit"})
-    {
-    }
-
 private:
-    void BuildScene() override
+    void BuildCube(IRenderSystem& renderSystem) override
     {
-        IRenderSystem& renderSystem = *GetRenderSystem();
         const struct
         {
             float Position[3];
@@ -60,32 +49,19 @@ private:
             {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR},
         };
         m_Declaration = renderSystem.CreateDeclaration(elements, 2);
-
-        m_View = CMatrix4::MakeLookAt(CVector3<float>(0, 0, -30), CVector3<float>(0, 0, 0), CVector3<float>(0, 1, 0));
-        m_Projection = SampleProjection(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
     }
 
-    void Animate(double time) override
+    void DrawCube(IRenderSystem& renderSystem) override
     {
-        m_Rotation = CMatrix4::MakeRotationX(TurnAngle(time, 1500)) * CMatrix4::MakeRotationY(TurnAngle(time, 1000));
-    }
-
-    void DrawScene() override
-    {
-        IRenderSystem& renderSystem = *GetRenderSystem();
-        renderSystem.PushMatrix(MAT_MODELVIEW);
-        renderSystem.MultMatrix(MAT_MODELVIEW, m_Rotation);
         renderSystem.SetDeclaration(m_Declaration);
         renderSystem.SetVB(0, m_VertexBuffer.GetBuffer(), sizeof(TCubeVertex), 0, 7);
         renderSystem.SetIB(m_IndexBuffer.GetBuffer(), sizeof(unsigned short));
         renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 0, 12);
-        renderSystem.PopMatrix(MAT_MODELVIEW);
     }
 
     CBuffer<TCubeVertex> m_VertexBuffer;
     CBuffer<unsigned short> m_IndexBuffer;
     CSmartPtr<IDeclaration> m_Declaration;
-    CMatrix4 m_Rotation;
 };
 
 } // namespace

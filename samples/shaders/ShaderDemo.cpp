@@ -1,7 +1,6 @@
 // ShaderDemo: a model drawn twice, on the right through a pair of vertex and pixel programs that "next" cycles
 // through, on the left with the fixed pipeline; the two copies turn in opposite directions.
-#include "SampleFrame.h"
-#include "SampleModel.h"
+#include "ModelSample.h"
 
 #include <Orna/OrnaConsole.h>
 #include <Orna/OrnaRenderSystem.h>
@@ -17,34 +16,35 @@ namespace {
 const char* const SHADERS[] = {"negative", "scale", "grey", "simple", "none"};
 constexpr int SHADER_COUNT = 5;
 
-class CSampleApp : public CSampleFrame
+class CSampleApp : public CModelSample
 {
 public:
-    CSampleApp() : CSampleFrame({{"Textures", "Fonts", "Models", "Shaders"}, CColor(0, 0, 0), true, "\n\n\n\n\n\n"}) {}
-
-    void Load(const std::string& modelFile, const std::string& textureFile)
+    CSampleApp() : CModelSample({{"Textures", "Fonts", "Models", "Shaders"}, CColor(0, 0, 0), true, "\n\n\n\n\n\n"}, 50)
     {
-        LoadModel(modelFile);
-        LoadTexture(textureFile);
     }
 
-    void LoadModel(const std::string& modelFile) { m_Model.Load(modelFile); }
-    void LoadTexture(const std::string& textureFile) { m_Model.SetTexture(textureFile); }
-
-    // "nextshaders" and "next": the next pair of programs of the list; "none" is the fixed pipeline.
+    // "nextshaders" and "next": the next pair of programs of the list; "none" is the fixed pipeline. A pair is
+    // used whole or not at all: when one of its programs fails to load, the error goes to the console and the
+    // shaded copy is drawn with the fixed pipeline until a pair loads.
     std::string NextShaders()
     {
         m_ShaderIndex = (m_ShaderIndex + 1) % SHADER_COUNT;
         const std::string name = SHADERS[m_ShaderIndex];
-        if (name == "none")
+        m_VertexShader.Unload();
+        m_PixelShader.Unload();
+        if (name != "none")
         {
-            m_VertexShader.Unload();
-            m_PixelShader.Unload();
-        }
-        else
-        {
-            m_VertexShader.LoadFromFile(name + ".vcg");
-            m_PixelShader.LoadFromFile(name + ".pcg");
+            try
+            {
+                m_VertexShader.LoadFromFile(name + ".vcg");
+                m_PixelShader.LoadFromFile(name + ".pcg");
+            }
+            catch (...)
+            {
+                m_VertexShader.Unload();
+                m_PixelShader.Unload();
+                throw;
+            }
         }
         return "Shaders: " + name;
     }
@@ -53,9 +53,7 @@ private:
     void BuildScene() override
     {
         GetRenderSystem()->SetClearColor(CColor(150, 150, 150));
-        m_View = UprightMatrix() *
-                 CMatrix4::MakeLookAt(CVector3<float>(0, 0, -50), CVector3<float>(0, 0, -49), CVector3<float>(0, 1, 0));
-        m_Projection = SampleProjection(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
+        SetModelView();
         m_LightDirection = CVector3<float>(1, 0, 0.5f).Normalized();
     }
 
@@ -67,11 +65,8 @@ private:
 
     void AfterFrame() override
     {
+        RegisterModelCommands();
         CConsole& console = CConsole::Instance();
-        console.RegisterCommand("load", Console::Bind(&CSampleApp::Load, *this), "load <modelfile> <texturefile>");
-        console.RegisterCommand("loadmodel", Console::Bind(&CSampleApp::LoadModel, *this), "loadmodel <modelfile>");
-        console.RegisterCommand("loadtexture", Console::Bind(&CSampleApp::LoadTexture, *this),
-                                "loadtexture <texturefile>");
         console.RegisterCommand("nextshaders", Console::Bind(&CSampleApp::NextShaders, *this), "nextshaders");
         console.RegisterCommand("next", Console::Bind(&CSampleApp::NextShaders, *this), "next");
         Load("tekkblade.md2", "tekkblade.pcx");
@@ -83,11 +78,7 @@ private:
         m_FixedRotation = CMatrix4::MakeRotationZ(-TurnAngle(time, 1500));
     }
 
-    void UpdateInfoText() override
-    {
-        SetInfoText("Model: " + m_Model.ModelFile() + "\nTexture: " + m_Model.TextureName() +
-                    "\nShaders: " + SHADERS[m_ShaderIndex]);
-    }
+    void UpdateInfoText() override { SetInfoText(ModelInfo() + "\nShaders: " + SHADERS[m_ShaderIndex]); }
 
     void DrawScene() override
     {
@@ -103,17 +94,15 @@ private:
         renderSystem.SetPixelShader(nullptr);
         renderSystem.PopMatrix(MAT_MODELVIEW);
 
-        renderSystem.PushMatrix(MAT_MODELVIEW);
-        renderSystem.MultMatrix(MAT_MODELVIEW, m_FixedRotation * CMatrix4::MakeTranslation(0, 25, 0));
-        m_Model.Render();
-        renderSystem.PopMatrix(MAT_MODELVIEW);
+        DrawModel(m_FixedRotation * CMatrix4::MakeTranslation(0, 25, 0));
     }
 
     void SetShaderParameters(IRenderSystem& renderSystem)
     {
-        const std::string name = SHADERS[m_ShaderIndex];
-        if (name == "none")
+        // "none" and a pair that failed to load leave both programs empty, with no parameters to take.
+        if (!m_VertexShader.GetShader() || !m_PixelShader.GetShader())
             return;
+        const std::string name = SHADERS[m_ShaderIndex];
         CMatrix4 modelView;
         renderSystem.GetMatrix(MAT_MODELVIEW, modelView);
         m_VertexShader.SetParameter("ModelViewProj", modelView * m_Projection);
@@ -130,7 +119,6 @@ private:
         }
     }
 
-    CSampleModel m_Model;
     CShader m_VertexShader;
     CShader m_PixelShader;
     int m_ShaderIndex = -1;

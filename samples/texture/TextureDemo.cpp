@@ -1,6 +1,6 @@
 // TextureDemo: a textured cube built from six triangle strips, turning about two axes. "load <texturefile>"
 // puts another image on it.
-#include "SampleFrame.h"
+#include "CubeSample.h"
 
 #include <Orna/OrnaBuffer.h>
 #include <Orna/OrnaConsole.h>
@@ -32,25 +32,21 @@ const float FACES[24][5] = {
     {-10, 10, -10, 1, 0}, {-10, -10, -10, 1, 1}, {-10, 10, 10, 0, 0},   {-10, -10, 10, 0, 1}, // x = -10
 };
 
-class CSampleApp : public CSampleFrame
+class CSampleApp : public CCubeSample
 {
 public:
-    CSampleApp()
-        : CSampleFrame({{"Textures", "Fonts"},
-                        CColor(255, 255, 255),
-                        false,
-                        "Current FPS: \nAverage FPS: \nBest FPS: \n Worst FPS:"
-                        "\n\nF1 / F2 to show / hide the console, escape to exit"})
+    // "load <texturefile>": the cube's new texture. It replaces the current one once it has loaded, so a file
+    // that fails to load leaves the cube as it was.
+    void Load(const std::string& textureFile)
     {
+        CTexture loaded;
+        loaded.CreateFromFile(textureFile, PXF_A8R8G8B8, 0);
+        m_Texture = loaded;
     }
 
-    // "load <texturefile>": the cube's new texture.
-    void Load(const std::string& textureFile) { m_Texture.CreateFromFile(textureFile, PXF_A8R8G8B8, 0); }
-
 private:
-    void BuildScene() override
+    void BuildCube(IRenderSystem& renderSystem) override
     {
-        IRenderSystem& renderSystem = *GetRenderSystem();
         const std::uint32_t white = static_cast<std::uint32_t>(renderSystem.ConvertColor(CColor(255, 255, 255)));
         TTexturedVertex vertices[24];
         for (int i = 0; i < 24; ++i)
@@ -62,9 +58,6 @@ private:
             {0, ELT_USAGE_TEXCOORD0, ELT_TYPE_FLOAT2},
         };
         m_Declaration = renderSystem.CreateDeclaration(elements, 3);
-
-        m_View = CMatrix4::MakeLookAt(CVector3<float>(0, 0, -30), CVector3<float>(0, 0, 0), CVector3<float>(0, 1, 0));
-        m_Projection = SampleProjection(m_pRenderTarget->GetWidth(), m_pRenderTarget->GetHeight());
     }
 
     void AfterFrame() override
@@ -73,28 +66,18 @@ private:
         Load("wall.bmp");
     }
 
-    void Animate(double time) override
+    void DrawCube(IRenderSystem& renderSystem) override
     {
-        m_Rotation = CMatrix4::MakeRotationX(TurnAngle(time, 1500)) * CMatrix4::MakeRotationY(TurnAngle(time, 1000));
-    }
-
-    void DrawScene() override
-    {
-        IRenderSystem& renderSystem = *GetRenderSystem();
-        renderSystem.PushMatrix(MAT_MODELVIEW);
-        renderSystem.MultMatrix(MAT_MODELVIEW, m_Rotation);
         renderSystem.SetTexture(0, m_Texture.GetTexture());
         renderSystem.SetDeclaration(m_Declaration);
         renderSystem.SetVB(0, m_VertexBuffer.GetBuffer(), sizeof(TTexturedVertex), 0, 23);
         for (unsigned long face = 0; face < 6; ++face)
             renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 4 * face, 2);
-        renderSystem.PopMatrix(MAT_MODELVIEW);
     }
 
     CBuffer<TTexturedVertex> m_VertexBuffer;
     CSmartPtr<IDeclaration> m_Declaration;
     CTexture m_Texture;
-    CMatrix4 m_Rotation;
 };
 
 } // namespace

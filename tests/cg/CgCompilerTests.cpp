@@ -140,8 +140,6 @@ const TErrorCase ERRORS[] = {
      "bad.pcg(1,32): error: unsupported feature: arrays of arrays"},
     {"typedef float Row[2];\nuniform Row M[2];", "bad.pcg(2,14): error: unsupported feature: arrays of arrays"},
     {"uniform sampler2D s[2];", "bad.pcg(1,20): error: unsupported feature: arrays of samplers"},
-    {"#define X 1\nfloat4 main() : COLOR { return 1; }",
-     "bad.pcg(1,1): error: unsupported feature: preprocessor directives"},
     {"float4 main() : COLOR { typedef float r; return 1; }",
      "bad.pcg(1,25): error: unsupported feature: 'typedef' inside a function"},
     {"float4 main(uniform int i) : COLOR { switch (i) { } return 1; }",
@@ -381,7 +379,10 @@ std::vector<std::filesystem::path> CorpusFiles()
     for (const char* folder : {ORNA_CG_CORPUS, ORNA_CG_EXAMPLES, ORNA_CG_PROGRAMS})
     {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            files.push_back(entry.path());
+        {
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+        }
     }
     std::sort(files.begin(), files.end());
     return files;

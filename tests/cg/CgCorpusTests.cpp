@@ -30,6 +30,7 @@ const TCorpusCase CORPUS[] = {
     {nullptr, "arrays.pcg", {120, 64, 128, 255}},
     {nullptr, "forms.pcg", {128, 64, 44, 128}},
     {"vertex_struct.vcg", "varyings.pcg", {255, 128, 191, 191}},
+    {"preprocessed.vcg", "preprocessed.pcg", {223, 152, 32, 128}},
 };
 
 // The attributes every corner of the drawn quad has.

@@ -1,25 +1,30 @@
 #include "CgGLWindow.h"
 
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GL/gl.h>
-#include <GL/glx.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace Orna::Tests {
 
 namespace {
 
-Bool IsMapped(Display*, XEvent* event, XPointer window)
+// The display is shared by the whole test program and never terminated: terminating it would unload the GL
+// driver, whose remaining allocations could then no longer be told apart from leaks of the code under test.
+EGLDisplay SharedDisplay()
 {
-    return event->type == MapNotify && event->xmap.window == *reinterpret_cast<Window*>(window);
+    static const EGLDisplay display = [] {
+        EGLDisplay opened = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        return opened != EGL_NO_DISPLAY && eglInitialize(opened, nullptr, nullptr) ? opened : EGL_NO_DISPLAY;
+    }();
+    return display;
 }
 
-// One connection for the whole test program, never closed: closing it unloads the GL driver, whose remaining
-// allocations could then no longer be told apart from leaks of the code under test.
-Display* SharedDisplay()
+[[noreturn]] void Fail(const char* call)
 {
-    static Display* display = XOpenDisplay(nullptr);
-    return display;
+    throw std::runtime_error(std::string(call) + " failed with EGL error " + std::to_string(eglGetError()));
 }
 
 } // namespace
@@ -27,36 +32,45 @@ Display* SharedDisplay()
 CGLWindow::CGLWindow()
 {
     m_Display = SharedDisplay();
-    if (!m_Display)
-        throw std::runtime_error("no X display");
-    int attributes[] = {
-        GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE,
-        8,        GLX_DEPTH_SIZE,   16,           None};
-    XVisualInfo* visual = glXChooseVisual(m_Display, DefaultScreen(m_Display), attributes);
-    if (!visual)
-        throw std::runtime_error("no double-buffered RGBA visual with a depth buffer");
-    Window root = RootWindow(m_Display, visual->screen);
-    XSetWindowAttributes settings = {};
-    m_Colormap = XCreateColormap(m_Display, root, visual->visual, AllocNone);
-    settings.colormap = m_Colormap;
-    settings.event_mask = StructureNotifyMask;
-    m_Window = XCreateWindow(m_Display, root, 0, 0, SIZE, SIZE, 0, visual->depth, InputOutput, visual->visual,
-                             CWColormap | CWEventMask, &settings);
-    m_Context = glXCreateContext(m_Display, visual, nullptr, True);
-    XFree(visual);
-    XMapWindow(m_Display, m_Window);
-    XEvent event;
-    XIfEvent(m_Display, &event, IsMapped, reinterpret_cast<XPointer>(&m_Window));
-    glXMakeCurrent(m_Display, m_Window, m_Context);
+    if (m_Display == EGL_NO_DISPLAY)
+        Fail("eglInitialize of the surfaceless platform");
+    const EGLint attributes[] = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_ALPHA_SIZE,
+                                 8,
+                                 EGL_DEPTH_SIZE,
+                                 16,
+                                 EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(m_Display, attributes, &config, 1, &count) || count < 1)
+        Fail("eglChooseConfig");
+    const EGLint size[] = {EGL_WIDTH, SIZE, EGL_HEIGHT, SIZE, EGL_NONE};
+    m_Surface = eglCreatePbufferSurface(m_Display, config, size);
+    if (m_Surface == EGL_NO_SURFACE)
+        Fail("eglCreatePbufferSurface");
+    eglBindAPI(EGL_OPENGL_API);
+    m_Context = eglCreateContext(m_Display, config, EGL_NO_CONTEXT, nullptr);
+    if (m_Context == EGL_NO_CONTEXT || !eglMakeCurrent(m_Display, m_Surface, m_Surface, m_Context))
+        Fail("eglCreateContext");
     glViewport(0, 0, SIZE, SIZE);
 }
 
 CGLWindow::~CGLWindow()
 {
-    glXMakeCurrent(m_Display, None, nullptr);
-    glXDestroyContext(m_Display, m_Context);
-    XDestroyWindow(m_Display, m_Window);
-    XFreeColormap(m_Display, m_Colormap);
+    eglMakeCurrent(m_Display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_Context != EGL_NO_CONTEXT)
+        eglDestroyContext(m_Display, m_Context);
+    if (m_Surface != EGL_NO_SURFACE)
+        eglDestroySurface(m_Display, m_Surface);
 }
 
 std::vector<std::uint8_t> CGLWindow::Read() const

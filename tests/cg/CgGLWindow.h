@@ -1,12 +1,10 @@
-// CGLWindow: a small double-buffered RGBA window with a depth buffer and a current GLX context, for tests that
-// draw and read the frame back.
+// CGLWindow: a small RGBA surface with an alpha channel and a depth buffer, and a current OpenGL context, for
+// tests that draw and read the frame back. It is an EGL pbuffer on Mesa's surfaceless platform: the tests need
+// no display server.
 #pragma once
 
 #include <cstdint>
 #include <vector>
-
-struct _XDisplay;
-struct __GLXcontextRec;
 
 namespace Orna::Tests {
 
@@ -20,7 +18,7 @@ class CGLWindow
 public:
     static const int SIZE = 32;
 
-    // Throws std::runtime_error when no display or visual is available.
+    // Throws std::runtime_error when no surface or context can be had.
     CGLWindow();
     ~CGLWindow();
     CGLWindow(const CGLWindow&) = delete;
@@ -31,11 +29,10 @@ public:
     TRGBA Pixel(int x, int y) const;
 
 private:
-    // Xlib's own types stay out of this header: its macros clash with the test framework's names.
-    _XDisplay* m_Display = nullptr;
-    unsigned long m_Colormap = 0;
-    unsigned long m_Window = 0;
-    __GLXcontextRec* m_Context = nullptr;
+    // EGL's handles, which are plain pointers.
+    void* m_Display = nullptr;
+    void* m_Surface = nullptr;
+    void* m_Context = nullptr;
 };
 
 } // namespace Orna::Tests

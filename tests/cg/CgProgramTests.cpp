@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 using namespace Orna::Tests;
 
@@ -110,6 +111,40 @@ TEST_F(CgGLTest, CheckerFragmentProgramReadsTheWindowPosition)
         float check = static_cast<float>((x / 8 + y / 8) % 2);
         ExpectPixel(m_Window, x, y, ToRGBA({(x + 0.5f) / 32, (y + 0.5f) / 32, check, 1}));
     }
+}
+
+TEST_F(CgGLTest, BlurFilterSpreadsABrightTexelByItsWeights)
+{
+    // Eight texels across, the fifth bright, drawn over the window's 32 pixels: four pixels a texel.
+    std::uint8_t texels[8 * 4] = {};
+    texels[4 * 4] = texels[4 * 4 + 1] = texels[4 * 4 + 2] = texels[4 * 4 + 3] = 255;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 8, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    CGprogram fragment = LoadFile(Program("blur.pcg"), CG_PROFILE_GLSLF);
+    Bind(nullptr, fragment);
+    TVertex quad[4] = {WHITE, WHITE, WHITE, WHITE};
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i)
+    {
+        quad[i].Position[0] = corners[i][0];
+        quad[i].Position[1] = corners[i][1];
+        quad[i].TexCoord[0] = (corners[i][0] + 1) / 2;
+        quad[i].TexCoord[1] = (corners[i][1] + 1) / 2;
+    }
+    Draw(quad);
+    // The weight that reaches each texel from the bright one, by the distance between them.
+    const float weights[] = {0.375f, 0.25f, 0.0625f, 0.0f, 0.0f};
+    for (int texel = 0; texel < 8; ++texel)
+    {
+        float weight = weights[std::abs(texel - 4)];
+        ExpectPixel(m_Window, texel * 4 + 1, 16, ToRGBA({weight, weight, weight, weight}));
+    }
+    glDeleteTextures(1, &texture);
 }
 
 TEST_F(CgGLTest, LightingProgramLightsEachPixelFromItsLightStruct)

@@ -98,6 +98,20 @@ TEST_F(LoggerFile, ReplacingTheLoggerClosesThePreviousFile)
     ExpectFooter(first);
 }
 
+TEST_F(LoggerFile, InstallingTheInstalledLoggerAgainChangesNothing)
+{
+    ILogger* logger = new CLoggerFile("again.log");
+    ILogger::SetLogger(logger);
+    ILogger::SetLogger(logger);
+    ILogger::Log("still here");
+    ILogger::SetLogger(nullptr);
+
+    const std::vector<std::string> lines = Tests::ReadLines("again.log");
+    ASSERT_EQ(9u, lines.size()) << "one header, one entry, one footer";
+    EXPECT_EQ("still here", lines[4].substr(10));
+    ExpectFooter(lines);
+}
+
 TEST_F(LoggerFile, UnwritableFileRaisesAndKeepsTheInstalledLogger)
 {
     Tests::CLogCapture log;

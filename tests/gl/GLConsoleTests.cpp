@@ -3,6 +3,7 @@
 // typed text, results and errors in their colours.
 #include "GLTextScene.h"
 #include "OrnaTestDisplay.h"
+#include "OrnaTestX11.h"
 
 #include <Orna/OrnaConsole.h>
 #include <Orna/OrnaFontManager.h>

@@ -233,6 +233,39 @@ TEST_F(CGLDrawTest, AlphaBlending_MixesOnlyWhileEnabled)
     }
 }
 
+TEST_F(CGLDrawTest, BackFaceCulling_DropsClockwiseTrianglesOnlyWhileEnabled)
+{
+    // The left quad's corners go round counter-clockwise on the screen (its strip mirrored), the right one's
+    // clockwise. Culling is off until a test case sets it, so the first case draws with the default.
+    struct TCase
+    {
+        const char* Culling;
+        std::function<void(IRenderSystem&)> Set;
+        bool DrawsTheClockwiseQuad;
+    };
+    const TCase cases[] = {
+        {"default", [](IRenderSystem&) {}, true},
+        {"on", [](IRenderSystem& r) { r.Enable(RENDER_BACKFACECULLING, true); }, false},
+        {"off again", [](IRenderSystem& r) { r.Enable(RENDER_BACKFACECULLING, false); }, true},
+    };
+    std::vector<TVertex> vertices;
+    AddQuad(vertices, {LEFT_QUAD.Right, LEFT_QUAD.Top, LEFT_QUAD.Left, LEFT_QUAD.Bottom}, 0, Color(RED));
+    AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
+    CBuffer<TVertex> vb = VertexBuffer(vertices);
+    for (const TCase& test : cases)
+    {
+        const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
+            test.Set(renderSystem);
+            Bind(renderSystem, vb);
+            renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 0, 2);
+            renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 4, 2);
+        });
+        EXPECT_TRUE(RegionHasColor(frame, Inside(LEFT_QUAD), RED)) << test.Culling;
+        EXPECT_TRUE(RegionHasColor(frame, Inside(RIGHT_QUAD), test.DrawsTheClockwiseQuad ? GREEN : BACKGROUND))
+            << test.Culling;
+    }
+}
+
 TEST_F(CGLDrawTest, DepthWritesOff_KeepTheDepthTest)
 {
     // The red quad writes its depth; then, without depth writes, a farther green quad behind it must stay hidden,

@@ -1,6 +1,7 @@
-// The render window under real X events: the keys and requests a user and a window manager send, and where the
-// window goes on the screen.
+// The render window under real X events: the keys and requests a user and a window manager send, where the
+// window goes on the screen, and that shutting down takes it off the display.
 #include "OrnaTestDisplay.h"
+#include "OrnaTestX11.h"
 
 #include <Orna/OrnaConsole.h>
 #include <Orna/OrnaConsoleLook.h>
@@ -213,6 +214,30 @@ TEST_F(CGLWindowTest, XErrors_AreLoggedWhileAWindowIsOpen)
     XSync(display, False);
     XCloseDisplay(display);
     EXPECT_TRUE(LoggedXError());
+}
+
+TEST_F(CGLWindowTest, Shutdown_DestroysTheWindowAndCallsTheApplication)
+{
+    IRenderWindow& window = OpenWindow(64, 64);
+    CTestApp app;
+    RunFrames(app, 1);
+    const std::string name = window.GetName();
+    RenderSystem().Shutdown();
+
+    EXPECT_EQ(1, app.ShutdownCount());
+    EXPECT_FALSE(WindowExists(name));
+    EXPECT_EQ(nullptr, RenderSystem().GetRenderTarget(name));
+}
+
+TEST_F(CGLWindowTest, RootShutdown_UnloadsThePlugInAndItsWindows)
+{
+    OpenWindow(64, 64);
+    CTestApp app;
+    RunFrames(app, 1);
+    Root().Shutdown();
+
+    EXPECT_EQ(1, app.ShutdownCount());
+    EXPECT_FALSE(WindowExists(WINDOW_TITLE));
 }
 
 } // namespace

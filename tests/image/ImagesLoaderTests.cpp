@@ -331,7 +331,7 @@ TEST_F(ImagesLoader, WhatDevILCannotWriteFails)
     }
 }
 
-TEST_F(ImagesLoader, RawFilesAreWrittenButDevILCannotReadThemByName)
+TEST_F(ImagesLoader, RawFilesAreWrittenInDevILsLayoutAndReadBack)
 {
     // DevIL's raw layout: width, height and depth as 32-bit words, bytes per pixel and per channel, then the
     // rows in DevIL's own order, the bottom row first.
@@ -342,11 +342,10 @@ TEST_F(ImagesLoader, RawFilesAreWrittenButDevILCannotReadThemByName)
                                  "\x04\x01" + std::string(pixels.begin() + 12, pixels.end()) +
                                  std::string(pixels.begin(), pixels.begin() + 12);
     EXPECT_EQ(expected, Tests::ReadFile("picture.raw"));
-    EXPECT_EQ(Failure("CImagesLoader::LoadFromFile", "picture.raw", "DevIL error : call to ilLoadImage failed"),
-              LoadingFailure("picture.raw"));
+    EXPECT_EQ(pixels, ImageBytes(*Load("picture.raw")));
 }
 
-TEST_F(ImagesLoader, FilesThatAreNotImagesFailToLoadAndAreNotLogged)
+TEST_F(ImagesLoader, FilesThatAreNotImagesFailToLoadAfterALogEntrySayingWhy)
 {
     const std::string text = "This is a text file, not a picture.\n";
     const struct
@@ -363,8 +362,9 @@ TEST_F(ImagesLoader, FilesThatAreNotImagesFailToLoadAndAreNotLogged)
         m_Log.Clear();
         EXPECT_EQ(Failure("CImagesLoader::LoadFromFile", c.Name, "DevIL error : call to ilLoadImage failed"),
                   LoadingFailure(c.Name));
-        ASSERT_EQ(1u, m_Log.Entries().size()) << c.Name;
-        EXPECT_EQ(0u, m_Log.Entries()[0].find("EXCEPTION CLoadingFailed in CImagesLoader::LoadFromFile --> Error in "
+        ASSERT_EQ(2u, m_Log.Entries().size()) << c.Name;
+        EXPECT_EQ(0u, m_Log.Entries()[0].find("Refused image : " + std::string(c.Name) + " : ")) << m_Log.Entries()[0];
+        EXPECT_EQ(0u, m_Log.Entries()[1].find("EXCEPTION CLoadingFailed in CImagesLoader::LoadFromFile --> Error in "
                                               "the load of '" +
                                               std::string(c.Name) + "'"));
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,10 +51,14 @@ protected:
     CMediaManager& Manager() { return CMediaManager::Instance(); }
 
     CRecordingLoader* NewLoader(bool& deleted) { return new CRecordingLoader(m_Calls, deleted); }
+    // A flag for a loader to set when it is deleted. Loaders may outlive the test body, until the manager goes in
+    // the destructor, so their flags belong to the fixture.
+    bool& DeletionFlag() { return m_DeletionFlags.emplace_back(false); }
 
     Tests::CLogCapture m_Log;
     Tests::CScratchDirectory m_Directory;
     std::vector<std::string> m_Calls;
+    std::deque<bool> m_DeletionFlags;
 };
 
 void MakeFile(const std::string& path)
@@ -76,7 +81,7 @@ std::string FailureText(const std::string& where, const std::string& file, const
 
 TEST_F(MediaManager, CreationAndDestructionAreLoggedAndDestructionDeletesTheLoaders)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     Manager().RegisterLoader(NewLoader(deleted), "bmp tga");
     CMediaManager::Destroy();
     EXPECT_TRUE(deleted);
@@ -145,7 +150,7 @@ TEST_F(MediaManager, ABackslashIsAppendedOnlyToDirectoriesWithoutSeparator)
 
 TEST_F(MediaManager, LoadingHandsTheFoundPathToTheLoaderOfTheLowerCasedExtension)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     Manager().RegisterLoader(NewLoader(deleted), "TGA, bmp");
     Manager().AddSearchPath("textures");
     MakeFile("textures/Wall.TGA");
@@ -162,7 +167,7 @@ TEST_F(MediaManager, LoadingHandsTheFoundPathToTheLoaderOfTheLowerCasedExtension
 
 TEST_F(MediaManager, ANameWithoutLoaderFailsBeforeAnyLoaderIsCalled)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     Manager().RegisterLoader(NewLoader(deleted), "png");
     MakeFile("noextension");
     MakeFile("pic.jpg");
@@ -184,7 +189,7 @@ TEST_F(MediaManager, ANameWithoutLoaderFailsBeforeAnyLoaderIsCalled)
 
 TEST_F(MediaManager, ExtensionListsAreSplitOnSpacesAndPunctuation)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     Manager().RegisterLoader(NewLoader(deleted), "a/b\\c*d.e,f;g|h-i_j\tk\nl'm\"n o  ,, P");
     for (const char* name : {"x.a", "x.b", "x.c", "x.d", "x.e", "x.f", "x.g", "x.h", "x.i", "x.j", "x.k", "x.l", "x.m",
                              "x.n", "x.o", "x.p"})
@@ -198,14 +203,16 @@ TEST_F(MediaManager, ExtensionListsAreSplitOnSpacesAndPunctuation)
 
 TEST_F(MediaManager, AListWithoutExtensionDeletesTheLoaderAtOnce)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     Manager().RegisterLoader(NewLoader(deleted), " , ;-_ ");
     EXPECT_TRUE(deleted);
 }
 
 TEST_F(MediaManager, ALaterRegistrationReplacesTheLoaderAndDeletesOnesLeftWithoutExtension)
 {
-    bool first = false, second = false, third = false;
+    bool& first = DeletionFlag();
+    bool& second = DeletionFlag();
+    bool& third = DeletionFlag();
     Manager().RegisterLoader(NewLoader(first), "bmp, dds, jpg, pcx, png, pnm, raw, sgi, tga, tif");
     CRecordingLoader* pngLoader = NewLoader(second);
     Manager().RegisterLoader(pngLoader, "png");
@@ -226,7 +233,7 @@ TEST_F(MediaManager, ALaterRegistrationReplacesTheLoaderAndDeletesOnesLeftWithou
 
 TEST_F(MediaManager, RegisteringOneLoaderAgainAddsExtensionsWithoutASecondOwner)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     CRecordingLoader* loader = NewLoader(deleted);
     Manager().RegisterLoader(loader, "bmp");
     Manager().RegisterLoader(loader, "tga bmp");
@@ -239,7 +246,7 @@ TEST_F(MediaManager, RegisteringOneLoaderAgainAddsExtensionsWithoutASecondOwner)
 
 TEST_F(MediaManager, EachMediaTypeHasItsOwnTable)
 {
-    bool deleted = false;
+    bool& deleted = DeletionFlag();
     Manager().RegisterLoader(NewLoader(deleted), "md2");
     Manager().RegisterLoader(new CModelLoader, "png");
     Manager().SaveMediaToFile<CImage>(nullptr, "a.md2");

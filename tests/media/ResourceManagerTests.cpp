@@ -28,6 +28,11 @@ private:
     bool* m_pDeleted;
 };
 
+// A resource of another kind, as a shader program is to a texture.
+class COtherResource : public IResource
+{
+};
+
 class ResourceManager : public testing::Test
 {
 protected:
@@ -84,6 +89,16 @@ TEST_F(ResourceManager, GetOnAnUnknownNameReturnsNullAndTouchesNoCount)
     Manager().Add("known", resource);
     EXPECT_EQ(nullptr, Manager().Get<CTestResource>("unknown"));
     EXPECT_EQ(nullptr, Manager().Get<CTestResource>("Known")) << "names are compared byte for byte";
+    EXPECT_EQ(0, resource->Release());
+}
+
+TEST_F(ResourceManager, GetOfAnotherKindReturnsNullAndTouchesNoCount)
+{
+    CTestResource* resource = new CTestResource;
+    Manager().Add("wall.bmp", resource);
+    EXPECT_EQ(nullptr, Manager().Get<COtherResource>("wall.bmp"));
+    EXPECT_EQ(resource, Manager().Get<IResource>("wall.bmp")) << "its base kind is found";
+    EXPECT_EQ(1, resource->Release());
     EXPECT_EQ(0, resource->Release());
 }
 

@@ -191,6 +191,38 @@ TEST_F(MD2Loader, MalformedFilesAreRefusedWithWhatIsWrongAndNothingIsBuilt)
          "The file ends inside the first frame"},
         {"frame far after the file", [](CMD2File f) { return Patched(f.Bytes(), CMD2File::OFS_FRAMES, 0x7FFFFFFF); },
          "The offset of the first frame lies outside the file"},
+        {"cut in a later frame",
+         [](CMD2File f) {
+             f.AddFrame("frame002");
+             return Cut(f.Bytes(), f.Bytes().size() - 1);
+         },
+         "The file ends inside the frames"},
+        {"more frames than the file holds",
+         [](CMD2File f) {
+             f.AddFrame("frame002");
+             return Patched(f.Bytes(), CMD2File::NUM_FRAMES, 0x7FFFFFFF);
+         },
+         "The file ends inside the frames"},
+        {"frames smaller than their vertices",
+         [](CMD2File f) {
+             f.AddFrame("frame002");
+             return Patched(f.Bytes(), CMD2File::FRAME_SIZE, 40);
+         },
+         "The frame size is 40 bytes, not the 52 of a frame of 3 vertices"},
+        {"negative frame size",
+         [](CMD2File f) {
+             f.AddFrame("frame002");
+             return Patched(f.Bytes(), CMD2File::FRAME_SIZE, -52);
+         },
+         "The frame size is -52 bytes, not the 52 of a frame of 3 vertices"},
+        {"normal index 162 in a later frame",
+         [](CMD2File f) {
+             f.AddFrame("frame002");
+             f.AddFrame("frame003");
+             f.MoreFrames[1].Vertices[1].Normal = 162;
+             return f.Bytes();
+         },
+         "Vertex 1 of frame 2 has the normal index 162, beyond the 162 normals"},
         {"vertex index out of range",
          [](CMD2File f) {
              f.Triangles[0].Vertices[1] = 3;

@@ -195,12 +195,11 @@ TEST_F(MDLQ1Loader, FirstPictureOfTheFirstSkinIsUsedAndTheOthersAreReadPast)
     }
 }
 
-TEST_F(MDLQ1Loader, FirstFrameOfTheFirstEntryIsUsedAndTheOthersAreReadPast)
+TEST_F(MDLQ1Loader, FirstFrameOfTheFirstEntryIsWhatTheModelShows)
 {
     const std::vector<TFileVertex> a = {{1, 1, 1, 0}, {2, 2, 2, 0}, {3, 3, 3, 0}};
     const std::vector<TFileVertex> b = {{9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}};
-    // Normal indices out of range in the frames that are not used.
-    const std::vector<TFileVertex> c = {{5, 5, 5, 200}, {5, 5, 5, 200}, {5, 5, 5, 200}};
+    const std::vector<TFileVertex> c = {{5, 5, 5, 100}, {5, 5, 5, 100}, {5, 5, 5, 100}};
     const struct
     {
         const char* Name;
@@ -303,6 +302,37 @@ TEST_F(MDLQ1Loader, MalformedFilesAreRefusedWithWhatIsWrongAndNothingIsBuilt)
              return f.Bytes();
          },
          "A frame group has 0 frames"},
+        {"normal index 162 in a later frame",
+         [](CMDLFile f) {
+             f.Frames.push_back({MDL_GROUP, {f.Frames[0].Frames[0], f.Frames[0].Frames[0]}});
+             f.Frames[1].Frames[1][2].Normal = 162;
+             return f.Bytes();
+         },
+         "Vertex 2 of frame 2 has the normal index 162, beyond the 162 normals"},
+        {"intervals that go back",
+         [](CMDLFile f) {
+             f.Frames[0] = {MDL_GROUP, {f.Frames[0].Frames[0], f.Frames[0].Frames[0]}, {}, {0.2f, 0.1f}};
+             return f.Bytes();
+         },
+         "The intervals of a frame group are not increasing positive times"},
+        {"an interval of zero",
+         [](CMDLFile f) {
+             f.Frames[0] = {MDL_GROUP, {f.Frames[0].Frames[0]}, {}, {0}};
+             return f.Bytes();
+         },
+         "The intervals of a frame group are not increasing positive times"},
+        {"intervals too short for a rate",
+         [](CMDLFile f) {
+             f.Frames[0] = {MDL_GROUP, {f.Frames[0].Frames[0]}, {}, {1e-40f}};
+             return f.Bytes();
+         },
+         "The intervals of a frame group are not increasing positive times"},
+        {"cut in a later frame",
+         [](CMDLFile f) {
+             f.Frames.push_back(f.Frames[0]);
+             return Cut(f.Bytes(), f.Bytes().size() - 2);
+         },
+         "The file ends inside the frames"},
         {"frame group larger than the file",
          [frames](CMDLFile f) {
              f.Frames[0] = {MDL_GROUP, {f.Frames[0].Frames[0]}};

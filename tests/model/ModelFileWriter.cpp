@@ -1,5 +1,6 @@
 #include "ModelFileWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
@@ -62,15 +63,14 @@ const std::int32_t MD2_IDENT = 0x32504449;
 const std::int32_t MD2_VERSION = 8;
 const std::int32_t MDL_IDENT = 0x4F504449;
 const std::int32_t MDL_VERSION = 6;
-// Scale, translate and name of an MD2 frame; bounding box corners and name of an MDL frame.
+// Scale, translate and name of an MD2 frame.
 const std::size_t MD2_FRAME_HEADER = 40;
-const std::size_t MDL_FRAME_HEADER = 24;
 
 // A skin or an entry of the frames block: its type, then one item, or a group's count, bounding box corners
 // (`boxBytes` of them) and intervals followed by all its items.
 template <class TItem, class TWriteItem>
 void WriteEntry(CBytes& out, std::int32_t type, const std::vector<TItem>& items, std::size_t boxBytes,
-                TWriteItem writeItem)
+                const std::vector<float>& intervals, TWriteItem writeItem)
 {
     out.Int(type);
     const std::size_t count = type == MDL_SINGLE ? 1 : items.size();
@@ -79,10 +79,18 @@ void WriteEntry(CBytes& out, std::int32_t type, const std::vector<TItem>& items,
         out.Int(Count(count));
         out.Zeros(boxBytes);
         for (std::size_t i = 0; i < count; ++i)
-            out.Float(0.1f * static_cast<float>(i + 1));
+            out.Float(i < intervals.size() ? intervals[i] : 0.1f * static_cast<float>(i + 1));
     }
     for (std::size_t i = 0; i < count; ++i)
-        writeItem(items[i]);
+        writeItem(i, items[i]);
+}
+
+// The name in a field of 16 bytes, cut or padded with zeros.
+void WriteName(CBytes& out, const std::string& name)
+{
+    const std::size_t length = std::min<std::size_t>(name.size(), 16);
+    out.Raw(std::vector<std::uint8_t>(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length)));
+    out.Zeros(16 - length);
 }
 
 } // namespace
@@ -128,13 +136,13 @@ std::vector<unsigned char> CMD2File::Bytes() const
     const std::size_t trianglesOffset = texCoordsOffset + 4 * TexCoords.size();
     const std::size_t frameOffset = trianglesOffset + 12 * Triangles.size();
     const std::size_t frameSize = MD2_FRAME_HEADER + 4 * Vertices.size();
-    const std::size_t end = frameOffset + frameSize;
+    const std::size_t end = frameOffset + frameSize * (1 + MoreFrames.size());
 
     CBytes out;
     for (std::int32_t field :
          {MD2_IDENT, MD2_VERSION, SkinWidth, SkinHeight, Count(frameSize), 0, Count(Vertices.size()),
-          Count(TexCoords.size()), Count(Triangles.size()), 0, 1, Count(texCoordsOffset), Count(texCoordsOffset),
-          Count(trianglesOffset), Count(frameOffset), Count(end), Count(end)})
+          Count(TexCoords.size()), Count(Triangles.size()), 0, Count(1 + MoreFrames.size()), Count(texCoordsOffset),
+          Count(texCoordsOffset), Count(trianglesOffset), Count(frameOffset), Count(end), Count(end)})
         out.Int(field);
     for (const TMD2TexCoord& texCoord : TexCoords)
     {
@@ -150,10 +158,25 @@ std::vector<unsigned char> CMD2File::Bytes() const
     }
     out.Floats(Scale);
     out.Floats(Translate);
-    out.Raw({'f', 'r', 'a', 'm', 'e', '0', '0', '1'});
-    out.Zeros(8);
+    WriteName(out, FrameName);
     out.Vertices(Vertices);
+    for (const TMD2Frame& frame : MoreFrames)
+    {
+        out.Floats(frame.Scale);
+        out.Floats(frame.Translate);
+        WriteName(out, frame.Name);
+        out.Vertices(frame.Vertices);
+    }
     return std::move(out.Bytes());
+}
+
+void CMD2File::AddFrame(const std::string& Name, int Offset)
+{
+    TMD2Frame frame{Name, {Scale[0], Scale[1], Scale[2]}, {Translate[0], Translate[1], Translate[2]}, Vertices};
+    for (TFileVertex& vertex : frame.Vertices)
+        for (std::uint8_t* coordinate : {&vertex.X, &vertex.Y, &vertex.Z})
+            *coordinate = static_cast<std::uint8_t>(*coordinate + Offset);
+    MoreFrames.push_back(frame);
 }
 
 void CMDLFile::AddTriangle(std::int32_t FacesFront, const TMDLCorner (&Corners)[3])
@@ -193,8 +216,8 @@ CMDLFile::TLayout CMDLFile::Layout() const
         out.Int(field);
     out.Float(1);
     for (const TMDLSkin& skin : Skins)
-        WriteEntry(out, skin.Type, skin.Pictures, 0,
-                   [&](const std::vector<std::uint8_t>& picture) { out.Raw(picture); });
+        WriteEntry(out, skin.Type, skin.Pictures, 0, {},
+                   [&](std::size_t, const std::vector<std::uint8_t>& picture) { out.Raw(picture); });
 
     TLayout layout;
     layout.TexCoords = out.Size();
@@ -208,12 +231,12 @@ CMDLFile::TLayout CMDLFile::Layout() const
 
     layout.Frames = out.Size();
     for (const TMDLFrames& entry : Frames)
-        WriteEntry(out, entry.Type, entry.Frames, 8, [&](const std::vector<TFileVertex>& frame) {
-            out.Zeros(8); // bounding box corners
-            out.Raw({'f', 'r', 'a', 'm', 'e'});
-            out.Zeros(MDL_FRAME_HEADER - 8 - 5);
-            out.Vertices(frame);
-        });
+        WriteEntry(out, entry.Type, entry.Frames, 8, entry.Intervals,
+                   [&](std::size_t i, const std::vector<TFileVertex>& frame) {
+                       out.Zeros(8); // bounding box corners
+                       WriteName(out, i < entry.Names.size() ? entry.Names[i] : "frame");
+                       out.Vertices(frame);
+                   });
     layout.Bytes = std::move(out.Bytes());
     return layout;
 }

@@ -45,7 +45,16 @@ struct TMD2Corner
     TMD2TexCoord TexCoord;
 };
 
-// One frame, no skin, no GL commands: header, texture coordinates, triangles, frame.
+// A frame after the first: as many vertices as the first has.
+struct TMD2Frame
+{
+    std::string Name;
+    float Scale[3];
+    float Translate[3];
+    std::vector<TFileVertex> Vertices;
+};
+
+// No skin, no GL commands: header, texture coordinates, triangles, frames; one frame to start with.
 class CMD2File
 {
 public:
@@ -77,13 +86,20 @@ public:
 
     std::vector<unsigned char> Bytes() const;
 
+    // A frame after the others, named so, with the first frame's scale and translation and its vertices moved
+    // by Offset on every axis.
+    void AddFrame(const std::string& Name, int Offset = 0);
+
     std::int32_t SkinWidth = 64;
     std::int32_t SkinHeight = 32;
+    // The first frame.
+    std::string FrameName = "frame001";
     float Scale[3] = {1, 1, 1};
     float Translate[3] = {0, 0, 0};
     std::vector<TFileVertex> Vertices;
     std::vector<TMD2TexCoord> TexCoords;
     std::vector<TMD2Triangle> Triangles;
+    std::vector<TMD2Frame> MoreFrames;
 };
 
 struct TMDLTexCoord
@@ -118,11 +134,14 @@ struct TMDLSkin
     std::vector<std::vector<std::uint8_t>> Pictures;
 };
 
-// An entry of the frames block: one frame or a group, as for skins. Each frame is its list of vertices.
+// An entry of the frames block: one frame or a group, as for skins. Each frame is its list of vertices. Frames
+// are named "frame" unless Names names them; a group's intervals are 0.1, 0.2, ... unless Intervals gives them.
 struct TMDLFrames
 {
     std::int32_t Type;
     std::vector<std::vector<TFileVertex>> Frames;
+    std::vector<std::string> Names = {};
+    std::vector<float> Intervals = {};
 };
 
 // Header, skins, texture coordinates, triangles, frames; one single frame to start with.

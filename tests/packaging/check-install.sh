@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the build into a scratch prefix, then builds and runs a small application against the installed
-# engine: with the compiler and -lOrnaEngine alone, through pkg-config, and through find_package(OrnaEngine).
+# engine: with the compiler and -lOrnaEngine alone, through pkg-config, and through find_package(OrnaEngine). Each
+# application runs in the scratch folder, where it writes the engine's log.
 set -eu
 build=$1 source=$2 work=$3 cmake=$4 cxx=$5
 prefix=$work/prefix
@@ -8,6 +9,7 @@ prefix=$work/prefix
 rm -rf "$work"
 mkdir -p "$work"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
+cd "$work"
 
 "$cxx" -std=c++17 "$source/app/main.cpp" -I"$prefix/include" -L"$prefix/lib" -lOrnaEngine \
     -Wl,-rpath,"$prefix/lib" -o "$work/plain-app"

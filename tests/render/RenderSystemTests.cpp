@@ -13,7 +13,7 @@ using Tests::CStandInWindow;
 namespace {
 
 // Records its callbacks in the render system's call list, so their order among the frame's calls shows.
-class CRecordingApp : public IRenderApp
+class CRecordingApp final : public IRenderApp
 {
 public:
     explicit CRecordingApp(std::vector<std::string>& calls, const std::string& name = "App")
@@ -187,6 +187,64 @@ TEST_F(RenderSystem, SetRenderAppNeedsAMainWindowOrAKnownTarget)
     EXPECT_TRUE(m_RenderSystem.SetRenderApp(&app, "Target"));
     EXPECT_EQ(&target, app.GetRenderTarget());
     EXPECT_FALSE(m_RenderSystem.SetRenderApp(&app)) << "not a main window";
+}
+
+TEST_F(RenderSystem, NullApplicationDetachesInEveryForm)
+{
+    const struct
+    {
+        const char* Form;
+        void (*Detach)(IRenderSystem& renderSystem, IRenderTarget& target);
+    } forms[] = {
+        {"the target's", [](IRenderSystem&, IRenderTarget& target) { target.SetRenderApp(nullptr); }},
+        {"the main window's", [](IRenderSystem& renderSystem, IRenderTarget&) { renderSystem.SetRenderApp(nullptr); }},
+        {"the named target's",
+         [](IRenderSystem& renderSystem, IRenderTarget&) { renderSystem.SetRenderApp(nullptr, "Main"); }},
+    };
+    CStandInWindow& target = AddTarget("Main", true);
+    for (const auto& form : forms)
+    {
+        std::vector<std::string> calls;
+        CRecordingApp app(calls);
+        target.SetRenderApp(&app);
+        form.Detach(m_RenderSystem, target);
+        EXPECT_EQ(nullptr, app.GetRenderTarget()) << form.Form;
+        target.Update();
+        EXPECT_TRUE(calls.empty()) << form.Form << ": the detached application is still called";
+    }
+}
+
+TEST_F(RenderSystem, AttachingUnlinksTheTargetsAndTheApplicationsEarlierPartners)
+{
+    std::vector<std::string> calls;
+    CStandInWindow& first = AddTarget("First");
+    CStandInWindow& second = AddTarget("Second");
+
+    // The target's earlier application, destroyed, is not the one it forgets.
+    CRecordingApp* replaced = new CRecordingApp(calls, "Replaced");
+    CRecordingApp kept(calls, "Kept");
+    first.SetRenderApp(replaced);
+    first.SetRenderApp(&kept);
+    EXPECT_EQ(nullptr, replaced->GetRenderTarget());
+    delete replaced;
+    first.Update();
+    EXPECT_EQ((std::vector<std::string>{"Kept.OnUpdate", "Kept.OnRender"}), calls);
+    EXPECT_EQ(&first, kept.GetRenderTarget());
+
+    // The application's earlier target no longer names it, so it does not reach it once it is gone.
+    calls.clear();
+    CRecordingApp* moved = new CRecordingApp(calls, "Moved");
+    moved->SetInit(true);
+    second.SetRenderApp(moved);
+    first.SetRenderApp(moved);
+    EXPECT_EQ(&first, moved->GetRenderTarget());
+    second.Update();
+    EXPECT_TRUE(calls.empty()) << "the earlier target still calls the application";
+    delete moved;
+    m_RenderSystem.DestroyRenderTarget("First");
+    m_RenderSystem.DestroyRenderTarget("Second");
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(nullptr, kept.GetRenderTarget());
 }
 
 TEST_F(RenderSystem, ShutdownDeletesTargetsOnceAndCallsOnShutdownOfInitialisedApplicationsOnly)

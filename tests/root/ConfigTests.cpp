@@ -157,6 +157,16 @@ TEST_F(RootConfig, RestoreWithoutAKnownRenderSystemChangesNothing)
     EXPECT_FALSE(Root().RestoreConfig());
 }
 
+TEST_F(RootConfig, RestoreSkipsNullRenderSystemsInTheList)
+{
+    CRecordingRenderSystem openGL("OpenGL");
+    Root().AddRenderSystem(nullptr);
+    Root().AddRenderSystem(&openGL);
+    Tests::WriteFile("config.xml", "<properties><property name=\"RenderSystem\" value=\"OpenGL\" /></properties>");
+    EXPECT_TRUE(Root().RestoreConfig());
+    EXPECT_EQ(&openGL, Root().GetRenderSystem());
+}
+
 TEST_F(RootConfig, RestoreSkipsOptionsTheRenderSystemDoesNotHave)
 {
     CRecordingRenderSystem openGL("OpenGL");

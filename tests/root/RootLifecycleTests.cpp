@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -200,6 +202,55 @@ TEST_F(RootLifecycle, SameLibraryLoadedTwiceGivesTwoObjectsBothUnloaded)
     const std::vector<std::string> entries = LogEntries("orna.log");
     EXPECT_EQ(2, std::count(entries.begin(), entries.end(), "Unloading library OrnaTestPluginA.dll"))
         << "the second copy is unloaded with the manager";
+}
+
+TEST_F(RootLifecycle, UnloadingALibraryThatIsNotLoadedRaises)
+{
+    Tests::CLogCapture log;
+    const struct
+    {
+        const char* Case;
+        int Loads;
+        int UnloadsBefore;
+    } cases[] = {{"never loaded", 0, 0}, {"unloaded already", 1, 1}};
+    for (const auto& c : cases)
+    {
+        CDynLib library("OrnaTestPluginA.dll");
+        for (int i = 0; i < c.Loads; ++i)
+            library.Load();
+        for (int i = 0; i < c.UnloadsBefore; ++i)
+            library.Unload();
+        try
+        {
+            library.Unload();
+            ADD_FAILURE() << c.Case << ": no exception";
+        }
+        catch (const CDynLibError& e)
+        {
+            EXPECT_EQ(0u, std::string(e.what()).find("EXCEPTION CDynLibError in CDynLib::Unload\n"
+                                                     "Error in the library 'OrnaTestPluginA.dll'\n"
+                                                     "Could not unload dynamic library OrnaTestPluginA.dll\n"
+                                                     "System Error: the library is not loaded\n"))
+                << c.Case << ": " << e.what();
+        }
+        EXPECT_EQ(nullptr, library.GetSymbol("dllStartPlugin")) << c.Case;
+    }
+}
+
+TEST_F(RootLifecycle, ConstructionThatCannotOpenTheLogLeavesTheApplicationsLogger)
+{
+    std::filesystem::create_directory("orna.log");
+    const std::terminate_handler before = std::get_terminate();
+    Tests::CLogCapture applicationLog;
+    EXPECT_THROW(CRoot::Instance(), CLoadingFailed);
+
+    EXPECT_FALSE(CRoot::IsCreated());
+    EXPECT_FALSE(CDynLibManager::IsCreated());
+    EXPECT_EQ(before, std::get_terminate()) << "the root's terminate handler stays installed";
+    ASSERT_TRUE(ILogger::IsInstalled()) << "the application's logger was destroyed";
+    applicationLog.Clear();
+    ILogger::Log("after");
+    EXPECT_EQ(std::vector<std::string>{"after"}, applicationLog.Entries());
 }
 
 TEST_F(RootLifecycle, PlatformLibraryNamesMapToTheSystemsFileNames)

@@ -185,11 +185,12 @@ TEST_F(RootLoop, AddRenderSystemKeepsDuplicatesAndChangesNothingElse)
     EXPECT_EQ(nullptr, Root().GetRenderSystem());
 }
 
-TEST_F(RootLoop, InitialiseAndStartRenderingNeedAnActiveRenderSystem)
+TEST_F(RootLoop, InitialiseAndEveryFrameStepNeedAnActiveRenderSystem)
 {
     const std::string expected = "Unsatisfied condition\n\nm_pActiveRenderSystem != 0\nOrnaRoot (";
     EXPECT_EQ(0u, AssertionText([] { CRoot::Instance().Initialise(true, "x"); }).find(expected));
     EXPECT_EQ(0u, AssertionText([] { CRoot::Instance().StartRendering(); }).find(expected));
+    EXPECT_EQ(0u, AssertionText([] { CRoot::Instance().RenderOneFrame(); }).find(expected));
 }
 
 TEST_F(RootLoop, ConfigDialogAnswerIsTheResult)

@@ -1,13 +1,14 @@
-// The driver program of the run command: without a display, the run command starts a sample on a virtual
-// display, waits with the driver for the sample's window, saves the screen as a PNG picture and ends the sample
-// with Escape. These tests run those driver commands on a running sample, and type into its console with them.
+// The driver program on an X display: its commands wait for a running sample's window, photograph it, type into
+// its console and end it with Escape, and its "run" does all that to a sample it starts itself.
 #include "OrnaTestLog.h"
 #include "OrnaTestProcess.h"
+#include "OrnaTestX11.h"
 #include "SampleRun.h"
 #include "SampleScreen.h"
 
 #include <Orna/OrnaImagesLoader.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,21 @@ TEST(SampleDriverTest, WaitsForTheSamplePhotographsItTypesIntoItsConsoleAndEndsI
     EXPECT_EQ(run.ExitStatus(), 0);
 }
 
+TEST(SampleDriverTest, RunPhotographsTheSampleWindowOnTheDisplayAndEndsItWithEscape)
+{
+    CScratchDirectory scratch;
+    std::filesystem::current_path(CopyWorkingDirectory("CubeDemo", scratch.Path()));
+    SkipLeakChecksOfSamples();
+    const TProgramResult run = Drive({"run", SampleProgram("CubeDemo"), TITLE, "1", "picture.png"});
+    ASSERT_EQ(run.ExitStatus, 0) << run.Output;
+
+    CLogCapture log;
+    const std::unique_ptr<CImage> picture(CImagesLoader().LoadFromFile("picture.png"));
+    EXPECT_TRUE(ShowsCubeDemo(CFrame(*picture)));
+    EXPECT_TRUE(IsCompleteLog(ReadLines("orna.log"), TITLE));
+    EXPECT_FALSE(WindowExists(TITLE));
+}
+
 TEST(SampleDriverTest, RefusesWhatItCannotDoWithAStatusAndAMessage)
 {
     const struct
@@ -85,12 +101,12 @@ TEST(SampleDriverTest, RefusesWhatItCannotDoWithAStatusAndAMessage)
         {{"key", "NoSuchKey"}, 1, "OrnaSampleDriver: unknown key \"NoSuchKey\"\n"},
         {{"press", "F1"},
          2,
-         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | "
-         "type <text>\n"},
+         "usage: OrnaSampleDriver run <program> <title> <seconds> <file.png> | wait <title> <seconds> | "
+         "screenshot <file.png> [title] | key <name> | type <text>\n"},
         {{"key"},
          2,
-         "usage: OrnaSampleDriver wait <title> <seconds> | screenshot <file.png> [title] | key <name> | "
-         "type <text>\n"},
+         "usage: OrnaSampleDriver run <program> <title> <seconds> <file.png> | wait <title> <seconds> | "
+         "screenshot <file.png> [title] | key <name> | type <text>\n"},
     };
     for (const auto& c : cases)
     {

@@ -28,11 +28,7 @@ const char* const STANDARD_ERROR = "standard-error.txt";
         dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
         dup2(open(STANDARD_OUTPUT, O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
         dup2(open(STANDARD_ERROR, O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        // The system's GL driver is unloaded when the window closes its display connection, and the allocations
-        // it keeps until then lose the name of their library: no suppression can tell them from ours. Leaks are
-        // checked by the tests that run the engine in their own process, which keep the driver loaded.
-        const char* options = getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+        SkipLeakChecksOfSamples();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
@@ -51,23 +47,48 @@ bool EntryText(const std::string& line, std::string& text)
 
 } // namespace
 
-CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles)
-    : m_Directory(m_Scratch.Path() + "/" + program)
+void SkipLeakChecksOfSamples()
 {
-    fs::copy(fs::path(ORNA_SAMPLES_DIR) / program, m_Directory, fs::copy_options::recursive);
+    const char* options = getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":detect_leaks=0").c_str(), 1);
+}
+
+std::string CopyWorkingDirectory(const std::string& program, const std::string& into,
+                                 const std::vector<std::string>& missingFiles)
+{
+    const fs::path copy = fs::path(into) / program;
+    fs::copy(fs::path(ORNA_SAMPLES_DIR) / program, copy, fs::copy_options::recursive);
     // What a user's runs leave there: the log, and the configuration that would replace the default options.
     for (const char* leftover : {"orna.log", "config.xml"})
-        fs::remove(fs::path(m_Directory) / leftover);
+        fs::remove(copy / leftover);
     for (const std::string& file : missingFiles)
     {
-        if (!fs::remove(fs::path(m_Directory) / file))
+        if (!fs::remove(copy / file))
             throw std::runtime_error("the sample's directory has no " + file + " to remove");
+    }
+    return copy.string();
+}
+
+std::string SampleProgram(const std::string& program)
+{
+    return std::string(ORNA_SAMPLE_BIN_DIR) + "/" + program;
+}
+
+CSampleRun::CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles,
+                       const std::map<std::string, std::string>& replacedFiles)
+    : m_Directory(CopyWorkingDirectory(program, m_Scratch.Path(), missingFiles))
+{
+    for (const auto& [file, contents] : replacedFiles)
+    {
+        if (!fs::is_regular_file(fs::path(m_Directory) / file))
+            throw std::runtime_error("the sample's directory has no " + file + " to replace");
+        WriteFile(m_Directory + "/" + file, contents);
     }
     m_Process = fork();
     if (m_Process < 0)
         throw std::runtime_error("the sample program cannot be started");
     if (m_Process == 0)
-        ExecuteSample(std::string(ORNA_SAMPLE_BIN_DIR) + "/" + program, m_Directory);
+        ExecuteSample(SampleProgram(program), m_Directory);
 }
 
 CSampleRun::~CSampleRun()

@@ -13,18 +13,35 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace Orna::Tests {
 
+// Copies the working directory of `program` (build/samples/<program>) into the directory `into`, without what a
+// user's runs leave there (the log, a saved configuration) and without `missingFiles` (paths relative to it);
+// returns the copy's path.
+std::string CopyWorkingDirectory(const std::string& program, const std::string& into,
+                                 const std::vector<std::string>& missingFiles = {});
+
+// The system's GL driver is unloaded when a sample shuts its window down, and the allocations it keeps until then
+// lose the name of their library: no suppression can tell them from ours. Leaks are checked by the tests that run
+// the engine in their own process, which keep the driver loaded; this turns the check off for the sample programs
+// this process starts from now on, directly or through another program.
+void SkipLeakChecksOfSamples();
+
+// The program file of a sample.
+std::string SampleProgram(const std::string& program);
+
 class CSampleRun
 {
 public:
-    // Copies the working directory of `program`, removes `missingFiles` (paths relative to it) from the copy and
-    // starts the program there.
-    explicit CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles = {});
+    // Copies the working directory of `program`, removes `missingFiles` (paths relative to it) from the copy,
+    // gives the files of `replacedFiles` (paths relative to it) their new contents and starts the program there.
+    explicit CSampleRun(const std::string& program, const std::vector<std::string>& missingFiles = {},
+                        const std::map<std::string, std::string>& replacedFiles = {});
     ~CSampleRun();
     CSampleRun(const CSampleRun&) = delete;
     CSampleRun& operator=(const CSampleRun&) = delete;

@@ -1,10 +1,12 @@
 // The four sample programs end to end: each runs as its own process, shows its scene and its overlay texts,
 // answers the console typed on the keyboard, and ends with Escape after shutting the engine down.
+#include "OrnaTestX11.h"
 #include "SampleRun.h"
 #include "SampleScreen.h"
 
 #include <cmath>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -173,11 +175,12 @@ TCaptureTest ShowsConsolePanel(CColor clearColor)
 class CSampleTest : public testing::Test
 {
 protected:
-    // Starts the sample and waits until its window shows its scene; `first` receives that first capture.
-    void Start(const TSample& sample, CFrame& first)
+    // Starts the sample, with `replacedFiles` of its directory given new contents, and waits until its window
+    // shows its scene; `first` receives that first capture.
+    void Start(const TSample& sample, CFrame& first, const std::map<std::string, std::string>& replacedFiles = {})
     {
         m_Sample = &sample;
-        m_Run = std::make_unique<CSampleRun>(sample.Program);
+        m_Run = std::make_unique<CSampleRun>(sample.Program, std::vector<std::string>{}, replacedFiles);
         ASSERT_TRUE(WaitUntil([&] { return WindowExists(sample.Title); }, START_SECONDS))
             << "no window titled \"" << sample.Title << "\"";
         ASSERT_TRUE(
@@ -214,6 +217,15 @@ protected:
             HasPixels(CONSOLE_PANEL, IsLightGreen, 20, "the result \"No help for this command\" in light green"),
             CHANGE_SECONDS, &answered));
         EXPECT_EQ(CountPixels(answered, CONSOLE_PANEL, IsLightRed), 0u) << "help reports an error";
+    }
+
+    // Submits a command that must fail: its error shows in light red. `refused` receives the capture that shows
+    // it, a frame drawn after the command ran.
+    void SubmitFailing(const std::string& command, CFrame& refused)
+    {
+        Submit(command);
+        EXPECT_TRUE(WaitForCapture(HasPixels(CONSOLE_PANEL, IsLightRed, 20, "the error of \"" + command + "\""),
+                                   CHANGE_SECONDS, &refused));
     }
 
     // Escape: the program ends with status 0, its window gone and its log complete.
@@ -397,6 +409,79 @@ TEST_F(ShaderDemoTest, NextCyclesTheShadedCopyThroughTheFivePairsBackToTheFirst)
     }
     Quit();
 }
+
+TEST_F(ShaderDemoTest, PairThatFailsToCompileLeavesTheFixedPipelineUntilAPairLoads)
+{
+    static const TShaderPair FAILED_PAIR = {"scale, whose pixel program failed", LooksLikeFixed, CHANGE_SECONDS};
+    CFrame first;
+    ASSERT_NO_FATAL_FAILURE(Start(SHADER_DEMO, first, {{"Shaders/scale.pcg", "this is no pixel program\n"}}));
+    ASSERT_NO_FATAL_FAILURE(OpenConsole());
+
+    CFrame refused;
+    SubmitFailing("next", refused);
+    EXPECT_TRUE(WaitForCapture(ShowsShaderPair(FAILED_PAIR), FAILED_PAIR.Seconds));
+    Submit("next");
+    EXPECT_TRUE(WaitForCapture(ShowsShaderPair(SHADER_PAIRS[2]), SHADER_PAIRS[2].Seconds)) << "the next pair loads";
+    Quit();
+}
+
+// A console command whose file fails to load: the scene keeps its model and texture on screen, and the
+// information text stays as it was.
+struct TFailedLoad
+{
+    const TSample* Sample;
+    const char* Command;
+    TCaptureTest ShowsTheMedia; // what the scene shows only with its model and texture in place
+};
+
+void PrintTo(const TFailedLoad& load, std::ostream* out)
+{
+    *out << load.Sample->Program << " \"" << load.Command << "\"";
+}
+
+TCaptureTest ShowsScene(const TSample& sample)
+{
+    return [&sample](const CFrame& frame) { return ShowsScene(sample, frame); };
+}
+
+testing::AssertionResult ShowsTexturedFixedCopy(const CFrame& frame)
+{
+    const TCopyLook fixed = LookOf(frame, FIXED_COPY);
+    if (LooksPlain(fixed))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the fixed-pipeline copy is not textured: " << fixed;
+}
+
+class FailedLoadTest : public CSampleTest, public testing::WithParamInterface<TFailedLoad>
+{
+};
+
+TEST_P(FailedLoadTest, KeepsTheSceneAndItsTexts)
+{
+    const TFailedLoad& load = GetParam();
+    CFrame before;
+    ASSERT_NO_FATAL_FAILURE(Start(*load.Sample, before));
+    ASSERT_NO_FATAL_FAILURE(OpenConsole());
+
+    CFrame refused;
+    SubmitFailing(load.Command, refused);
+    EXPECT_TRUE(load.ShowsTheMedia(refused));
+    EXPECT_EQ(CountChangedPixels(before, refused, INFORMATION_TEXT, 0), 0u) << "the information text changed";
+    Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, FailedLoadTest,
+                         testing::Values(TFailedLoad{&MODEL_DEMO, "loadtexture nosuch.tga", ShowsScene(MODEL_DEMO)},
+                                         TFailedLoad{&MODEL_DEMO, "loadmodel nosuch.md2", ShowsScene(MODEL_DEMO)},
+                                         TFailedLoad{&SHADER_DEMO, "loadtexture nosuch.tga", ShowsTexturedFixedCopy},
+                                         TFailedLoad{&TEXTURE_DEMO, "load nosuch.bmp", ShowsScene(TEXTURE_DEMO)}),
+                         [](const testing::TestParamInfo<TFailedLoad>& info) {
+                             std::string name = std::string(info.param.Sample->Program) + "_" + info.param.Command;
+                             for (char& c : name)
+                                 if (c == ' ' || c == '.')
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace
 

@@ -140,6 +140,18 @@ TCaptureTest HasPixels(const TRegion& region, const TPixelTest& test, unsigned i
     };
 }
 
+testing::AssertionResult ShowsCubeDemo(const CFrame& window)
+{
+    if (window.GetWidth() != SAMPLE_WIDTH || window.GetHeight() != SAMPLE_HEIGHT)
+        return testing::AssertionFailure()
+               << "the picture is " << window.GetWidth() << " x " << window.GetHeight() << ", not the window's size";
+    if (const unsigned int black = CountPixels(window, CENTRE, IsNear(CColor(0, 0, 0), 8)))
+        return testing::AssertionFailure() << "the cube does not cover the centre: " << black << " black pixels there";
+    if (CountPixels(window, STATISTICS_TEXT, IsNear(CColor(255, 255, 255), 25)) < 100)
+        return testing::AssertionFailure() << "no statistics text at the bottom left";
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult WaitForCapture(const TCaptureTest& test, double seconds, CFrame* last)
 {
     testing::AssertionResult result = testing::AssertionFailure();

@@ -60,6 +60,10 @@ using TCaptureTest = std::function<testing::AssertionResult(const CFrame&)>;
 // A capture test: at least `minimum` pixels of the region pass `test`; `what` names them in a failure.
 TCaptureTest HasPixels(const TRegion& region, const TPixelTest& test, unsigned int minimum, const std::string& what);
 
+// A picture of CubeDemo's window after its first frames: the cube covers the centre and the statistics text shows
+// at the bottom left.
+testing::AssertionResult ShowsCubeDemo(const CFrame& window);
+
 // Captures the window until `test` accepts a capture or `seconds` have passed; returns the last answer of
 // `test`, and the last capture in `last` when one is given.
 testing::AssertionResult WaitForCapture(const TCaptureTest& test, double seconds, CFrame* last = nullptr);

@@ -4,6 +4,7 @@
 
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaShader.h>
+#include <Orna/OrnaTexture.h>
 
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,28 @@ TEST_F(ShaderHandle, LoadingAnotherFile_ReleasesThePreviousProgramFirst)
     EXPECT_EQ((TCalls{"CreateShader(Shader1, 1)", "Delete(Shader1)", "CreateShader(Shader2, 0)"}),
               m_RenderSystem.TakeCalls());
     EXPECT_EQ(SHADER_VERTEX, shader.GetShader()->GetType());
+}
+
+TEST_F(ShaderHandle, ATextureOfTheSameName_IsNotTakenForTheProgramNorTheProgramForATexture)
+{
+    CTexture texture;
+    texture.Create(CVector2<int>(2, 2), PXF_A8R8G8B8, 0, "tint.pcg");
+    m_RenderSystem.TakeCalls();
+    Log().Clear();
+
+    CShader shader;
+    shader.LoadFromFile("tint.pcg");
+    ASSERT_NE(nullptr, shader.GetShader());
+    EXPECT_EQ(SHADER_PIXEL, shader.GetShader()->GetType());
+    EXPECT_EQ((TCalls{"CreateShader(Shader1, 1)"}), m_RenderSystem.TakeCalls());
+    EXPECT_EQ(std::vector<std::string>{"WARNING - tint.pcg : resource already loaded !"}, Log().Entries());
+
+    CTexture other;
+    other.Create(CVector2<int>(2, 2), PXF_A8R8G8B8, 0, "tint.pcg");
+    ASSERT_NE(nullptr, other.GetTexture());
+    EXPECT_NE(texture.GetTexture(), other.GetTexture()) << "the program's name is taken for the first texture";
+    EXPECT_NE(static_cast<const void*>(shader.GetShader()), static_cast<const void*>(other.GetTexture()));
+    EXPECT_EQ(CVector2<int>(2, 2), other.GetSize());
 }
 
 TEST_F(ShaderHandle, Unload_OnAnEmptyHandleDoesNothing)

@@ -1,12 +1,11 @@
-// Tests on a real display: the real root with the real OpenGL plug-in, frames read back as pixels, and the X
-// events a user or a window manager sends to a render window.
+// Tests that draw: the real root with the real OpenGL plug-in, and frames read back as pixels, on the window layer
+// the plug-in chooses (the headless one when no DISPLAY is set, as for the tests that need no X server).
 //
 // CDisplayTest builds the root in a fresh working directory (it loads the platform services and GLBackend from
 // the build's lib/ folder), captures the log, makes "OpenGL" the active render system, opens its window and runs
 // the root's frame loop for a number of frames. CTestApp is the application object of those frames: it counts
-// its callbacks and keeps the last frame it drew. The X helpers find a window by its title and talk to the
-// server over a connection of their own; they return once the events are on their way to the window, so the
-// window sees them at the next pump of its messages.
+// its callbacks and keeps the last frame it drew. What a user or a window manager does to an X window is in
+// OrnaTestX11.h.
 #pragma once
 
 #include "OrnaTestFiles.h"
@@ -103,12 +102,16 @@ protected:
     // Sets the three options and initialises the root, which opens the main window.
     IRenderWindow& OpenWindow(unsigned int width, unsigned int height, bool fullScreen = false,
                               const std::string& depth = "32", const std::string& title = WINDOW_TITLE);
+    // Shuts the root down and builds a new one with "OpenGL" active, as a program that starts again does.
+    void RestartRoot();
     // Attaches `app` to the main window and runs the root's frame loop until it stops by itself or `frames`
     // frames have run; `beforeFrame`, when given, runs with the frame's number (from 0) after the messages of that
     // frame are pumped and before the frame is drawn. Returns the number of frames run.
     int RunFrames(CTestApp& app, int frames, const std::function<void(int)>& beforeFrame = {});
 
 private:
+    void SelectOpenGL();
+
     struct TRootBuilder
     {
         TRootBuilder();
@@ -118,28 +121,5 @@ private:
     TRootBuilder m_Root;
     CLogCapture m_Log;
 };
-
-// XTest key presses and releases, as from the keyboard, to the window that has the focus. A key is named as X
-// names its symbol ("Escape", "F1", "a").
-void PressKey(const std::string& keyName);
-// Types the text's characters (letters, digits, spaces, punctuation of the keyboard's map).
-void TypeText(const std::string& text);
-// What a window manager sends when the user closes the window of that title.
-void SendCloseRequest(const std::string& windowTitle);
-// What a window manager does when it iconifies the window, and when it brings it back: unmaps and maps it.
-void MinimiseWindow(const std::string& windowTitle);
-void RestoreWindow(const std::string& windowTitle);
-// Whether a window of that title exists on the display.
-bool WindowExists(const std::string& windowTitle);
-
-struct TScreen
-{
-    unsigned int Width;
-    unsigned int Height;
-    unsigned int Depth; // bits per pixel of the desktop
-};
-
-// The display's default screen.
-TScreen QueryScreen();
 
 } // namespace Orna::Tests

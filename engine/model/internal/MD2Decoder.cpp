@@ -1,5 +1,7 @@
 #include "MD2Decoder.h"
 
+#include "AnimationTable.h"
+
 #include <string>
 
 namespace Orna {
@@ -9,29 +11,23 @@ namespace {
 const std::int32_t MD2_IDENT = 0x32504449; // "IDP2"
 const std::int32_t MD2_VERSION = 8;
 
+// Scale, translation and name.
+const std::size_t FRAME_HEADER_SIZE = 12 + 12 + 16;
+const std::size_t TEXCOORD_SIZE = 4;
+const std::size_t TRIANGLE_SIZE = 12;
+
 struct THeader
 {
     std::int32_t SkinWidth;
     std::int32_t SkinHeight;
+    std::int32_t FrameSize;
     std::size_t NumVertices;
     std::size_t NumTexCoords;
     std::size_t NumTriangles;
+    std::size_t NumFrames;
     std::int32_t TexCoordsOffset;
     std::int32_t TrianglesOffset;
     std::int32_t FramesOffset;
-};
-
-// In skin texels.
-struct TTexCoord
-{
-    std::int16_t S;
-    std::int16_t T;
-};
-
-struct TTriangle
-{
-    std::uint16_t Vertices[3];
-    std::uint16_t TexCoords[3];
 };
 
 THeader ReadHeader(CModelFileReader& reader)
@@ -42,12 +38,13 @@ THeader ReadHeader(CModelFileReader& reader)
     THeader header;
     header.SkinWidth = reader.ReadInt();
     header.SkinHeight = reader.ReadInt();
-    reader.Skip(8); // frame size, number of skins
+    header.FrameSize = reader.ReadInt();
+    reader.Skip(4); // number of skins
     header.NumVertices = CheckedCount(reader.ReadInt(), "vertices");
     header.NumTexCoords = CheckedCount(reader.ReadInt(), "texture coordinates");
     header.NumTriangles = CheckedTriangleCount(reader.ReadInt());
     reader.Skip(4); // number of GL commands
-    CheckedFrameCount(reader.ReadInt());
+    header.NumFrames = CheckedFrameCount(reader.ReadInt());
     reader.Skip(4); // offset of the skins
     header.TexCoordsOffset = reader.ReadInt();
     header.TrianglesOffset = reader.ReadInt();
@@ -57,89 +54,117 @@ THeader ReadHeader(CModelFileReader& reader)
     return header;
 }
 
-std::vector<TTexCoord> ReadTexCoords(CModelFileReader& reader, const THeader& header)
+const unsigned char* TexCoordBlock(CModelFileReader& reader, const THeader& header)
 {
     reader.Seek(header.TexCoordsOffset, "texture coordinates");
-    reader.Expect(header.NumTexCoords, 4);
-    std::vector<TTexCoord> texCoords(header.NumTexCoords);
-    for (TTexCoord& texCoord : texCoords)
-    {
-        texCoord.S = reader.ReadShort();
-        texCoord.T = reader.ReadShort();
-    }
-    return texCoords;
+    return reader.Block(header.NumTexCoords, TEXCOORD_SIZE);
 }
 
-void CheckIndex(std::size_t triangle, std::size_t index, std::size_t count, const char* what)
+[[noreturn]] void RefuseIndex(std::size_t triangle, std::size_t index, std::size_t count, const char* what)
+{
+    throw CBadModelFile("Triangle " + std::to_string(triangle) + " refers to " + what + " " + std::to_string(index) +
+                        " of " + std::to_string(count));
+}
+
+inline void CheckIndex(std::size_t triangle, std::size_t index, std::size_t count, const char* what)
 {
     if (index >= count)
-        throw CBadModelFile("Triangle " + std::to_string(triangle) + " refers to " + what + " " +
-                            std::to_string(index) + " of " + std::to_string(count));
+        RefuseIndex(triangle, index, count, what);
 }
 
-std::vector<TTriangle> ReadTriangles(CModelFileReader& reader, const THeader& header)
+// The triangles' block, each index checked to address a record.
+const unsigned char* TriangleBlock(CModelFileReader& reader, const THeader& header)
 {
     reader.Seek(header.TrianglesOffset, "triangles");
-    reader.Expect(header.NumTriangles, 12);
-    std::vector<TTriangle> triangles(header.NumTriangles);
-    for (std::size_t t = 0; t < triangles.size(); ++t)
+    const unsigned char* block = reader.Block(header.NumTriangles, TRIANGLE_SIZE);
+    for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
-        for (std::uint16_t& vertex : triangles[t].Vertices)
-        {
-            vertex = reader.ReadUnsignedShort();
-            CheckIndex(t, vertex, header.NumVertices, "vertex");
-        }
-        for (std::uint16_t& texCoord : triangles[t].TexCoords)
-        {
-            texCoord = reader.ReadUnsignedShort();
-            CheckIndex(t, texCoord, header.NumTexCoords, "texture coordinates");
-        }
+        const unsigned char* triangle = block + TRIANGLE_SIZE * t;
+        for (int k = 0; k < 3; ++k)
+            CheckIndex(t, LoadUnsignedShort(triangle + 2 * k), header.NumVertices, "vertex");
+        for (int k = 3; k < 6; ++k)
+            CheckIndex(t, LoadUnsignedShort(triangle + 2 * k), header.NumTexCoords, "texture coordinates");
     }
-    return triangles;
+    return block;
 }
 
-TFrame ReadFirstFrame(CModelFileReader& reader, const THeader& header)
+// Frame `frame` from its header's bytes, the vertices following them.
+void SetFrame(const unsigned char* bytes, std::size_t frame, CAnimatedModel::TKeyFrames& keyFrames,
+              std::vector<TFrameEntry>& entries)
 {
-    reader.Seek(header.FramesOffset, "first frame");
-    TFrame frame;
-    for (float* value :
-         {&frame.Scale.x, &frame.Scale.y, &frame.Scale.z, &frame.Translate.x, &frame.Translate.y, &frame.Translate.z})
-        *value = reader.ReadFloat();
-    reader.Skip(16); // name
-    frame.Vertices = ReadPackedVertices(reader, header.NumVertices);
-    return frame;
+    keyFrames.Frames[frame] = {CVector3<float>(LoadFloat(bytes), LoadFloat(bytes + 4), LoadFloat(bytes + 8)),
+                               CVector3<float>(LoadFloat(bytes + 12), LoadFloat(bytes + 16), LoadFloat(bytes + 20))};
+    entries[frame] = {FrameName(bytes + 24, 16), 1, {}};
+    SetFrameVertices(keyFrames, bytes + FRAME_HEADER_SIZE, frame);
 }
 
-TModelMesh BuildMesh(const THeader& header, const std::vector<TTexCoord>& texCoords,
-                     const std::vector<TTriangle>& triangles, const TFrame& frame, std::uint32_t color)
+// The frames after the first, which the reader has read, at the header's frame size from each other.
+void ReadLaterFrames(CModelFileReader& reader, const THeader& header, CAnimatedModel::TKeyFrames& keyFrames,
+                     std::vector<TFrameEntry>& entries)
+{
+    const std::size_t frameSize = FRAME_HEADER_SIZE + 4 * header.NumVertices;
+    if (header.FrameSize < 0 || static_cast<std::size_t>(header.FrameSize) != frameSize)
+        throw CBadModelFile("The frame size is " + std::to_string(header.FrameSize) + " bytes, not the " +
+                            std::to_string(frameSize) + " of a frame of " + std::to_string(header.NumVertices) +
+                            " vertices");
+    reader.Begin("frames");
+    const unsigned char* block = reader.Block(header.NumFrames - 1, frameSize);
+    SizeForFrames(keyFrames, header.NumFrames);
+    entries.resize(header.NumFrames);
+    for (std::size_t frame = 1; frame < header.NumFrames; ++frame)
+        SetFrame(block + (frame - 1) * frameSize, frame, keyFrames, entries);
+}
+
+CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& header)
+{
+    CAnimatedModel::TKeyFrames keyFrames;
+    keyFrames.VertexCount = static_cast<unsigned long>(header.NumVertices);
+    reader.Seek(header.FramesOffset, "first frame");
+    const unsigned char* first = reader.Block(1, FRAME_HEADER_SIZE);
+    reader.Block(header.NumVertices, 4);
+    SizeForFrames(keyFrames, 1);
+    std::vector<TFrameEntry> entries(1);
+    SetFrame(first, 0, keyFrames, entries);
+    if (header.NumFrames > 1)
+        ReadLaterFrames(reader, header, keyFrames, entries);
+    keyFrames.Animations = BuildAnimations(entries);
+    return keyFrames;
+}
+
+void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsigned char* triangles,
+               std::uint32_t color, TModelMesh& mesh)
 {
     const float width = static_cast<float>(header.SkinWidth), height = static_cast<float>(header.SkinHeight);
-    TModelMesh mesh;
-    mesh.Vertices.reserve(3 * triangles.size());
-    mesh.Indices.reserve(3 * triangles.size());
-    for (const TTriangle& triangle : triangles)
+    SizeForTriangles(mesh, header.NumTriangles);
+    for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
-        CModel::TVertex corners[3];
+        const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
+        std::uint32_t vertices[3];
+        CVector2<float> corners[3];
         for (int k = 0; k < 3; ++k)
         {
-            const TTexCoord& st = texCoords[triangle.TexCoords[k]];
-            corners[k] = UnpackVertex(frame, triangle.Vertices[k], color, CVector2<float>(st.S / width, st.T / height));
+            vertices[k] = LoadUnsignedShort(triangle + 2 * k);
+            const unsigned char* st = texCoords + TEXCOORD_SIZE * LoadUnsignedShort(triangle + 6 + 2 * k);
+            const std::int16_t s = static_cast<std::int16_t>(LoadUnsignedShort(st));
+            const std::int16_t tc = static_cast<std::int16_t>(LoadUnsignedShort(st + 2));
+            corners[k] = CVector2<float>(s / width, tc / height);
         }
-        AppendTriangle(mesh, corners);
+        SetTriangle(mesh, t, vertices, color, corners);
     }
-    return mesh;
 }
 
 } // namespace
 
-TModelMesh DecodeMD2(const std::vector<unsigned char>& File, std::uint32_t Color)
+TModelMesh DecodeMD2(const unsigned char* File, std::size_t Size, std::uint32_t Color)
 {
-    CModelFileReader reader(File);
+    CModelFileReader reader(File, Size);
     const THeader header = ReadHeader(reader);
-    const std::vector<TTexCoord> texCoords = ReadTexCoords(reader, header);
-    const std::vector<TTriangle> triangles = ReadTriangles(reader, header);
-    const TFrame frame = ReadFirstFrame(reader, header);
-    return BuildMesh(header, texCoords, triangles, frame, Color);
+    const unsigned char* texCoords = TexCoordBlock(reader, header);
+    const unsigned char* triangles = TriangleBlock(reader, header);
+    TModelMesh mesh;
+    mesh.KeyFrames = ReadFrames(reader, header);
+    BuildMesh(header, texCoords, triangles, Color, mesh);
+    return mesh;
 }
 
 } // namespace Orna

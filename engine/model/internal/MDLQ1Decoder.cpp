@@ -1,7 +1,9 @@
 #include "MDLQ1Decoder.h"
 
+#include "AnimationTable.h"
 #include "QuakePalette.h"
 
+#include <cmath>
 #include <string>
 
 namespace Orna {
@@ -17,6 +19,10 @@ const std::int32_t GROUP = 1;
 
 // Bounding box corners and name of a frame.
 const std::size_t FRAME_HEADER_SIZE = 4 + 4 + 16;
+const std::size_t FRAME_NAME_OFFSET = 8;
+const std::size_t FRAME_NAME_SIZE = 16;
+const std::size_t TEXCOORD_SIZE = 12;
+const std::size_t TRIANGLE_SIZE = 16;
 // Bounding box corners of a frame group.
 const std::size_t GROUP_HEADER_SIZE = 4 + 4;
 
@@ -30,20 +36,6 @@ struct THeader
     std::size_t NumVertices;
     std::size_t NumTriangles;
     std::size_t NumFrames;
-};
-
-// In skin texels.
-struct TTexCoord
-{
-    bool OnSeam;
-    std::int32_t S;
-    std::int32_t T;
-};
-
-struct TTriangle
-{
-    bool FacesFront;
-    std::size_t Vertices[3];
 };
 
 CVector3<float> ReadVector(CModelFileReader& reader)
@@ -142,112 +134,122 @@ void ExpandSkin(const unsigned char* picture, const THeader& header, TModelMesh&
     }
 }
 
-std::vector<TTexCoord> ReadTexCoords(CModelFileReader& reader, const THeader& header)
+const unsigned char* TexCoordBlock(CModelFileReader& reader, const THeader& header)
 {
     reader.Begin("texture coordinates");
-    reader.Expect(header.NumVertices, 12);
-    std::vector<TTexCoord> texCoords(header.NumVertices);
-    for (TTexCoord& texCoord : texCoords)
-    {
-        texCoord.OnSeam = reader.ReadInt() != 0;
-        texCoord.S = reader.ReadInt();
-        texCoord.T = reader.ReadInt();
-    }
-    return texCoords;
+    return reader.Block(header.NumVertices, TEXCOORD_SIZE);
 }
 
-std::vector<TTriangle> ReadTriangles(CModelFileReader& reader, const THeader& header)
+// The triangles' block, each index checked to address a vertex.
+const unsigned char* TriangleBlock(CModelFileReader& reader, const THeader& header)
 {
     reader.Begin("triangles");
-    reader.Expect(header.NumTriangles, 16);
-    std::vector<TTriangle> triangles(header.NumTriangles);
-    for (std::size_t t = 0; t < triangles.size(); ++t)
-    {
-        triangles[t].FacesFront = reader.ReadInt() != 0;
-        for (std::size_t& vertex : triangles[t].Vertices)
+    const unsigned char* block = reader.Block(header.NumTriangles, TRIANGLE_SIZE);
+    for (std::size_t t = 0; t < header.NumTriangles; ++t)
+        for (int k = 1; k <= 3; ++k)
         {
-            const std::int32_t index = reader.ReadInt();
+            const std::int32_t index = LoadInt(block + TRIANGLE_SIZE * t + 4 * k);
             if (index < 0 || static_cast<std::size_t>(index) >= header.NumVertices)
                 throw CBadModelFile("Triangle " + std::to_string(t) + " refers to vertex " + std::to_string(index) +
                                     " of " + std::to_string(header.NumVertices));
-            vertex = static_cast<std::size_t>(index);
         }
-    }
-    return triangles;
+    return block;
 }
 
-// The number of frames of the next entry of the frames block, reading past the entry's type and group header.
-std::size_t ReadFrameEntry(CModelFileReader& reader)
+// The intervals of a frame group of that many frames, checked to be increasing times.
+std::vector<float> ReadIntervals(CModelFileReader& reader, std::size_t frames)
+{
+    const unsigned char* block = reader.Block(frames, 4);
+    std::vector<float> intervals(frames);
+    for (std::size_t i = 0; i < frames; ++i)
+        intervals[i] = LoadFloat(block + 4 * i);
+    // Intervals so short that the group's rate is not a number a float holds are refused with them.
+    if (!AreIncreasingTimes(intervals) || !std::isfinite(static_cast<float>(frames) / intervals.back()))
+        throw CBadModelFile("The intervals of a frame group are not increasing positive times");
+    return intervals;
+}
+
+// The next entry of the frames block as its frames, reading past the entry's type and group header.
+TFrameEntry ReadFrameEntry(CModelFileReader& reader)
 {
     const std::int32_t type = reader.ReadInt();
     CheckType(type, "frame");
     if (type == SINGLE)
-        return 1;
+        return {std::string(), 1, {}};
     const std::size_t frames = ReadGroupCount(reader, "frame", "frames");
     reader.Skip(GROUP_HEADER_SIZE);
-    reader.Skip(4 * frames); // intervals
-    return frames;
+    return {std::string(), static_cast<unsigned long>(frames), ReadIntervals(reader, frames)};
 }
 
-// The first frame, reading past the others and past the rest of the first frame's group.
-TFrame ReadFrames(CModelFileReader& reader, const THeader& header)
+// Every frame, entry after entry; the entries' names are those of their first frames.
+CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& header)
 {
     reader.Begin("frames");
-    TFrame first{header.Scale, header.Translate, {}};
+    CAnimatedModel::TKeyFrames keyFrames;
+    keyFrames.VertexCount = static_cast<unsigned long>(header.NumVertices);
+    const std::size_t frameSize = FRAME_HEADER_SIZE + 4 * header.NumVertices;
+    std::vector<TFrameEntry> entries;
+    std::size_t frame = 0;
     for (std::size_t entry = 0; entry < header.NumFrames; ++entry)
     {
-        const std::size_t frames = ReadFrameEntry(reader);
-        for (std::size_t frame = 0; frame < frames; ++frame)
+        TFrameEntry frames = ReadFrameEntry(reader);
+        const unsigned char* block = reader.Block(frames.FrameCount, frameSize);
+        frames.Name = FrameName(block + FRAME_NAME_OFFSET, FRAME_NAME_SIZE);
+        for (std::size_t i = 0; i < frames.FrameCount; ++i, ++frame)
         {
-            reader.Skip(FRAME_HEADER_SIZE);
-            if (entry == 0 && frame == 0)
-                first.Vertices = ReadPackedVertices(reader, header.NumVertices);
-            else
-                reader.Skip(4 * header.NumVertices);
+            SizeForFrames(keyFrames, frame + 1);
+            keyFrames.Frames[frame] = {header.Scale, header.Translate};
+            SetFrameVertices(keyFrames, block + i * frameSize + FRAME_HEADER_SIZE, frame);
         }
+        entries.push_back(std::move(frames));
     }
-    return first;
+    keyFrames.Animations = BuildAnimations(entries);
+    return keyFrames;
 }
 
 // The seam rule: a vertex on the seam of a back-facing triangle takes the back half of the skin.
-CVector2<float> TexCoordsOf(const TTexCoord& st, bool facesFront, const THeader& header)
+CVector2<float> TexCoordsOf(const unsigned char* record, bool facesFront, const THeader& header)
 {
-    const std::int32_t seam = !facesFront && st.OnSeam ? header.SkinWidth / 2 : 0;
-    return CVector2<float>((static_cast<float>(st.S) + static_cast<float>(seam) + 0.5f) /
+    const bool onSeam = LoadInt(record) != 0;
+    const std::int32_t s = LoadInt(record + 4), t = LoadInt(record + 8);
+    const std::int32_t seam = !facesFront && onSeam ? header.SkinWidth / 2 : 0;
+    return CVector2<float>((static_cast<float>(s) + static_cast<float>(seam) + 0.5f) /
                                static_cast<float>(header.SkinWidth),
-                           (static_cast<float>(st.T) + 0.5f) / static_cast<float>(header.SkinHeight));
+                           (static_cast<float>(t) + 0.5f) / static_cast<float>(header.SkinHeight));
 }
 
-void BuildTriangles(const THeader& header, const std::vector<TTexCoord>& texCoords,
-                    const std::vector<TTriangle>& triangles, const TFrame& frame, std::uint32_t color, TModelMesh& mesh)
+void BuildTriangles(const THeader& header, const unsigned char* texCoords, const unsigned char* triangles,
+                    std::uint32_t color, TModelMesh& mesh)
 {
-    mesh.Vertices.reserve(3 * triangles.size());
-    mesh.Indices.reserve(3 * triangles.size());
-    for (const TTriangle& triangle : triangles)
+    SizeForTriangles(mesh, header.NumTriangles);
+    for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
-        CModel::TVertex corners[3];
+        const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
+        const bool facesFront = LoadInt(triangle) != 0;
+        std::uint32_t vertices[3];
+        CVector2<float> corners[3];
         for (int k = 0; k < 3; ++k)
         {
-            const std::size_t g = triangle.Vertices[k];
-            corners[k] = UnpackVertex(frame, g, color, TexCoordsOf(texCoords[g], triangle.FacesFront, header));
+            vertices[k] = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * k));
+            corners[k] = TexCoordsOf(texCoords + TEXCOORD_SIZE * vertices[k], facesFront, header);
         }
-        AppendTriangle(mesh, corners);
+        SetTriangle(mesh, t, vertices, color, corners);
     }
 }
 
 } // namespace
 
-TModelMesh DecodeMDLQ1(const std::vector<unsigned char>& File, std::uint32_t Color)
+TModelMesh DecodeMDLQ1(const unsigned char* File, std::size_t Size, std::uint32_t Color)
 {
-    CModelFileReader reader(File);
+    CModelFileReader reader(File, Size);
     const THeader header = ReadHeader(reader);
     const unsigned char* skin = ReadSkins(reader, header);
-    const std::vector<TTexCoord> texCoords = ReadTexCoords(reader, header);
-    const std::vector<TTriangle> triangles = ReadTriangles(reader, header);
-    const TFrame frame = ReadFrames(reader, header);
+    const unsigned char* texCoords = TexCoordBlock(reader, header);
+    const unsigned char* triangles = TriangleBlock(reader, header);
     TModelMesh mesh;
+    mesh.KeyFrames = ReadFrames(reader, header);
     ExpandSkin(skin, header, mesh);
-    BuildTriangles(header, texCoords, triangles, frame, Color, mesh);
+    BuildTriangles(header, texCoords, triangles, Color, mesh);
     return mesh;
 }
 

@@ -1,10 +1,9 @@
 #include "ModelFileReader.h"
 
-#include <cstring>
-
 namespace Orna {
 
-CModelFileReader::CModelFileReader(const std::vector<unsigned char>& File) : m_File(File), m_Position(0)
+CModelFileReader::CModelFileReader(const unsigned char* File, std::size_t Size)
+    : m_File(File), m_Size(Size), m_Position(0)
 {
 }
 
@@ -16,7 +15,7 @@ void CModelFileReader::Begin(const std::string& Part)
 void CModelFileReader::Seek(std::int32_t Offset, const std::string& Part)
 {
     Begin(Part);
-    if (Offset < 0 || static_cast<std::size_t>(Offset) > m_File.size())
+    if (Offset < 0 || static_cast<std::size_t>(Offset) > m_Size)
         throw CBadModelFile("The offset of the " + Part + " lies outside the file");
     m_Position = static_cast<std::size_t>(Offset);
 }
@@ -29,15 +28,12 @@ void CModelFileReader::Expect(std::size_t Count, std::size_t RecordSize)
 
 std::size_t CModelFileReader::Remaining() const
 {
-    return m_File.size() - m_Position;
+    return m_Size - m_Position;
 }
 
 std::int32_t CModelFileReader::ReadInt()
 {
-    const unsigned char* bytes = Take(4);
-    const std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    return static_cast<std::int32_t>(value);
+    return LoadInt(Take(4));
 }
 
 std::int16_t CModelFileReader::ReadShort()
@@ -47,21 +43,25 @@ std::int16_t CModelFileReader::ReadShort()
 
 std::uint16_t CModelFileReader::ReadUnsignedShort()
 {
-    const unsigned char* bytes = Take(2);
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+    return LoadUnsignedShort(Take(2));
 }
 
 float CModelFileReader::ReadFloat()
 {
-    const std::uint32_t bits = static_cast<std::uint32_t>(ReadInt());
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
+    return LoadFloat(Take(4));
 }
 
 const unsigned char* CModelFileReader::ReadBytes(std::size_t Count)
 {
     return Take(Count);
+}
+
+const unsigned char* CModelFileReader::Block(std::size_t Count, std::size_t RecordSize)
+{
+    Expect(Count, RecordSize);
+    const unsigned char* bytes = m_File + m_Position;
+    m_Position += Count * RecordSize;
+    return bytes;
 }
 
 void CModelFileReader::Skip(std::size_t Count)
@@ -72,7 +72,7 @@ void CModelFileReader::Skip(std::size_t Count)
 const unsigned char* CModelFileReader::Take(std::size_t Count)
 {
     Expect(Count, 1);
-    const unsigned char* bytes = m_File.data() + m_Position;
+    const unsigned char* bytes = m_File + m_Position;
     m_Position += Count;
     return bytes;
 }

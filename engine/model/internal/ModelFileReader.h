@@ -2,14 +2,15 @@
 //
 // The model decoders read the whole file through it. Every read is checked against the bytes there are: one
 // that runs past the end of the file raises CBadModelFile naming the part being read ("The file ends inside the
-// triangles"), so a decoder names each part before it reads it. The reader does not own the bytes.
+// triangles"), so a decoder names each part before it reads it. A block of records is checked once (Block) and
+// its records are then decoded with the unchecked loads below. The reader does not own the bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace Orna {
 
@@ -23,7 +24,7 @@ public:
 class CModelFileReader
 {
 public:
-    explicit CModelFileReader(const std::vector<unsigned char>& File);
+    CModelFileReader(const unsigned char* File, std::size_t Size);
 
     // Names the part that the next reads belong to ("triangles"), for the messages.
     void Begin(const std::string& Part);
@@ -40,15 +41,44 @@ public:
     float ReadFloat();
     // Count bytes as they are in the file, valid while the file is.
     const unsigned char* ReadBytes(std::size_t Count);
+    // The next Count records of RecordSize bytes each, checked to be in the file (CBadModelFile naming the current
+    // part otherwise), valid while the file is.
+    const unsigned char* Block(std::size_t Count, std::size_t RecordSize);
     void Skip(std::size_t Count);
 
 private:
     const unsigned char* Take(std::size_t Count);
 
-    const std::vector<unsigned char>& m_File;
+    const unsigned char* m_File;
+    std::size_t m_Size;
     std::size_t m_Position;
     std::string m_Part;
 };
+
+// Unchecked little-endian loads from bytes that a Block has checked.
+inline std::uint32_t LoadUnsigned(const unsigned char* Bytes)
+{
+    return static_cast<std::uint32_t>(Bytes[0]) | static_cast<std::uint32_t>(Bytes[1]) << 8 |
+           static_cast<std::uint32_t>(Bytes[2]) << 16 | static_cast<std::uint32_t>(Bytes[3]) << 24;
+}
+
+inline std::int32_t LoadInt(const unsigned char* Bytes)
+{
+    return static_cast<std::int32_t>(LoadUnsigned(Bytes));
+}
+
+inline std::uint16_t LoadUnsignedShort(const unsigned char* Bytes)
+{
+    return static_cast<std::uint16_t>(Bytes[0] | Bytes[1] << 8);
+}
+
+inline float LoadFloat(const unsigned char* Bytes)
+{
+    const std::uint32_t bits = LoadUnsigned(Bytes);
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
 
 // A count read from a file, checked to be not negative; `What` names the counted things ("triangles").
 std::size_t CheckedCount(std::int32_t Value, const std::string& What);

@@ -1,42 +1,47 @@
 #include "ModelMesh.h"
 
 #include "NormalTable.h"
+#include "PackedVertex.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Orna {
 
-std::vector<TPackedVertex> ReadPackedVertices(CModelFileReader& Reader, std::size_t Count)
+namespace {
+
+[[noreturn]] void RefuseNormal(const unsigned char* bytes, std::size_t frame)
 {
-    Reader.Expect(Count, 4);
-    std::vector<TPackedVertex> vertices(Count);
-    for (std::size_t i = 0; i < Count; ++i)
-    {
-        const unsigned char* bytes = Reader.ReadBytes(4);
-        if (bytes[3] >= NORMAL_COUNT)
-            throw CBadModelFile("Vertex " + std::to_string(i) + " has the normal index " + std::to_string(bytes[3]) +
-                                ", beyond the " + std::to_string(NORMAL_COUNT) + " normals");
-        vertices[i] = {bytes[0], bytes[1], bytes[2], bytes[3]};
-    }
-    return vertices;
+    std::size_t i = 0;
+    while (bytes[4 * i + 3] < NORMAL_COUNT)
+        ++i;
+    throw CBadModelFile("Vertex " + std::to_string(i) + (frame > 0 ? " of frame " + std::to_string(frame) : "") +
+                        " has the normal index " + std::to_string(bytes[4 * i + 3]) + ", beyond the " +
+                        std::to_string(NORMAL_COUNT) + " normals");
 }
 
-CModel::TVertex UnpackVertex(const TFrame& Frame, std::size_t Index, std::uint32_t Color,
-                             const CVector2<float>& TexCoords)
+} // namespace
+
+void SizeForFrames(CAnimatedModel::TKeyFrames& KeyFrames, std::size_t Frames)
 {
-    const TPackedVertex& packed = Frame.Vertices[Index];
-    const float* normal = NORMAL_TABLE[packed.Normal];
-    return {CVector3<float>(packed.X * Frame.Scale.x + Frame.Translate.x, packed.Y * Frame.Scale.y + Frame.Translate.y,
-                            packed.Z * Frame.Scale.z + Frame.Translate.z),
-            CVector3<float>(normal[0], normal[1], normal[2]), Color, TexCoords};
+    KeyFrames.Frames.resize(Frames);
+    KeyFrames.Vertices.resize(Frames * KeyFrames.VertexCount);
 }
 
-void AppendTriangle(TModelMesh& Mesh, const CModel::TVertex (&Corners)[3])
+void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame)
 {
-    const unsigned short first = static_cast<unsigned short>(Mesh.Vertices.size());
-    Mesh.Vertices.insert(Mesh.Vertices.end(), Corners, Corners + 3);
-    for (unsigned short corner : {2, 1, 0})
-        Mesh.Indices.push_back(static_cast<unsigned short>(first + corner));
+    static_assert(sizeof(CAnimatedModel::TPackedVertex) == 4, "key-frame vertices are kept as the files store them");
+    const std::size_t count = KeyFrames.VertexCount;
+    unsigned char* destination = reinterpret_cast<unsigned char*>(KeyFrames.Vertices.data() + Frame * count);
+    if (!CopyVertexRecords(Bytes, count, destination))
+        RefuseNormal(Bytes, Frame);
+}
+
+void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles)
+{
+    Mesh.Vertices.resize(3 * Triangles);
+    Mesh.Indices.resize(3 * Triangles);
+    Mesh.KeyFrames.CornerVertices.resize(3 * Triangles);
 }
 
 void CheckSkinSize(std::int32_t Width, std::int32_t Height)

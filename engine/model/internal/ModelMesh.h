@@ -1,19 +1,23 @@
-// What the model decoders make of a file (TModelMesh), and what the MD2 and MDL formats share: frame records
-// and the checks of header fields.
+// What the model decoders make of a file (TModelMesh), and what the MD2 and MDL formats share: key-frame
+// vertices and the checks of header fields.
 //
 // Both formats store a frame's vertices as compressed coordinates with a normal index, decoded with the frame's
-// scale and translation. A mesh has one vertex per triangle corner and each triangle's corners in reversed
-// order in its indices, as the loaders hand them to CModel.
+// scale and translation. A mesh has one vertex per triangle corner, in key frame 0, and each triangle's corners
+// in reversed order in its indices, as the loaders hand them to CModel; its key frames hold every frame of the
+// file with the animations they make.
 #pragma once
 
 #include "ModelFileReader.h"
+#include "PackedVertex.h"
 
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaModel.h>
 #include <Orna/OrnaVector2.h>
 #include <Orna/OrnaVector3.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Orna {
@@ -28,31 +32,36 @@ struct TModelMesh
     // The skin's texels in PXF_A8R8G8B8 byte order, top row first; none for a format without skin.
     CVector2<int> SkinSize;
     std::vector<unsigned char> Skin;
+    CAnimatedModel::TKeyFrames KeyFrames;
 };
 
-// A frame vertex as stored: compressed coordinates and an index into the normal table.
-struct TPackedVertex
+// Sizes the key frames' arrays for that many frames of VertexCount vertices, to be filled by SetFrameVertices.
+void SizeForFrames(CAnimatedModel::TKeyFrames& KeyFrames, std::size_t Frames);
+
+// Sets the vertices of that frame from `Bytes`, VertexCount records of 4 bytes checked to be in the file;
+// CBadModelFile when one has a normal index the table does not have, naming the frame from frame 1 on.
+void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
+
+// Sizes the mesh's arrays for that many triangles, to be filled by SetTriangle.
+void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles);
+
+// Triangle t of the mesh from the key-frame vertices of its corners, in key frame 0, with their colour and
+// texture coordinates: three vertices, their indices in reversed order and their key-frame vertices.
+inline void SetTriangle(TModelMesh& Mesh, std::size_t t, const std::uint32_t (&FrameVertices)[3], std::uint32_t Color,
+                        const CVector2<float> (&TexCoords)[3])
 {
-    unsigned char X, Y, Z;
-    unsigned char Normal;
-};
-
-struct TFrame
-{
-    CVector3<float> Scale;
-    CVector3<float> Translate;
-    std::vector<TPackedVertex> Vertices;
-};
-
-// Reads Count packed vertices of 4 bytes; CBadModelFile when one has a normal index the table does not have.
-std::vector<TPackedVertex> ReadPackedVertices(CModelFileReader& Reader, std::size_t Count);
-
-// The frame's vertex of that index (which must exist), decoded, with the colour and texture coordinates.
-CModel::TVertex UnpackVertex(const TFrame& Frame, std::size_t Index, std::uint32_t Color,
-                             const CVector2<float>& TexCoords);
-
-// Appends the triangle's corners as three vertices, and their indices in reversed order.
-void AppendTriangle(TModelMesh& Mesh, const CModel::TVertex (&Corners)[3]);
+    const CAnimatedModel::TKeyFrame& frame = Mesh.KeyFrames.Frames[0];
+    CModel::TVertex* vertices = &Mesh.Vertices[3 * t];
+    unsigned short* indices = &Mesh.Indices[3 * t];
+    std::uint32_t* corners = &Mesh.KeyFrames.CornerVertices[3 * t];
+    for (int k = 0; k < 3; ++k)
+    {
+        const CAnimatedModel::TPackedVertex& vertex = Mesh.KeyFrames.Vertices[FrameVertices[k]];
+        vertices[k] = {UnpackPosition(frame, vertex), UnpackNormal(vertex), Color, TexCoords[k]};
+        indices[k] = static_cast<unsigned short>(3 * t + 2 - k);
+        corners[k] = FrameVertices[k];
+    }
+}
 
 // The checks of a header's fields that both formats make; CBadModelFile when the value is not one that a model
 // can have.

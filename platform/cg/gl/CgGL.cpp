@@ -1,4 +1,4 @@
-// The graphics calls of OrnaCg/CgGL.h on the current GLX context.
+// The graphics calls of OrnaCg/CgGL.h on the current OpenGL context (GLX or EGL).
 #include "CgContext.h"
 #include "CgGLFunctions.h"
 #include "CgGLShader.h"
@@ -56,7 +56,7 @@ std::string ShaderLog(const TGLFunctions& gl, GLuint shader)
 // The state of the current context; null, with the error reported, when no context is current.
 CGLState* CurrentState()
 {
-    GLXContext context = glXGetCurrentContext();
+    TGLContext context = CurrentGLContext();
     if (!context)
         return RaiseError(CG_NO_GRAPHICS_CONTEXT), nullptr;
     CGLState& state = CGLState::Instance();
@@ -141,7 +141,7 @@ CGprofile cgGLGetLatestProfile(CGGLenum profileType)
 {
     if (profileType != CG_GL_VERTEX && profileType != CG_GL_FRAGMENT)
         return RaiseError(CG_INVALID_ENUMERANT), CG_PROFILE_UNKNOWN;
-    if (!glXGetCurrentContext())
+    if (!CurrentGLContext())
         return RaiseError(CG_NO_GRAPHICS_CONTEXT), CG_PROFILE_UNKNOWN;
     if (!OffersGlsl120() || !GLFunctions())
         return CG_PROFILE_UNKNOWN;
@@ -159,7 +159,7 @@ void cgGLLoadProgram(CGprogram handle)
     CProgram* program = FindProgram(handle);
     if (!program)
         return RaiseError(CG_INVALID_PROGRAM_HANDLE);
-    GLXContext context = glXGetCurrentContext();
+    TGLContext context = CurrentGLContext();
     if (!context)
         return RaiseError(CG_NO_GRAPHICS_CONTEXT);
     const TGLFunctions* gl = GLFunctions();

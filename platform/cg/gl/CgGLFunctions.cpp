@@ -1,6 +1,6 @@
 #include "CgGLFunctions.h"
 
-#include <GL/glx.h>
+#include "CgGLContext.h"
 
 namespace Orna::Cg {
 
@@ -9,7 +9,7 @@ namespace {
 template <typename TFunction>
 bool Load(TFunction& function, const char* name)
 {
-    function = reinterpret_cast<TFunction>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+    function = reinterpret_cast<TFunction>(GLProcAddress(name));
     return function != nullptr;
 }
 

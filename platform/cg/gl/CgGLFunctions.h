@@ -1,4 +1,6 @@
-// TGLFunctions: the OpenGL 2.x entry points the graphics layer calls, fetched once through GLX.
+// TGLFunctions: the OpenGL 2.x entry points the graphics layer calls, fetched once through the interface of the
+// context current at the first call (CgGLContext.h); the dispatching GL library of the system (GLVND) hands out
+// entry points that serve every context of the process, GLX or EGL.
 #pragma once
 
 #include <GL/gl.h>

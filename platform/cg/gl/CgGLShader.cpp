@@ -5,7 +5,7 @@
 
 namespace Orna::Cg {
 
-CGLShader::CGLShader(CGprogram program, GLXContext context, GLuint shader)
+CGLShader::CGLShader(CGprogram program, TGLContext context, GLuint shader)
     : m_Program(program), m_Context(context), m_Shader(shader)
 {
 }
@@ -13,14 +13,14 @@ CGLShader::CGLShader(CGprogram program, GLXContext context, GLuint shader)
 CGLShader::~CGLShader()
 {
     CGLState::Instance().Forget(m_Program);
-    if (glXGetCurrentContext() == m_Context)
+    if (CurrentGLContext() == m_Context)
         GLFunctions()->DeleteShader(m_Shader);
 }
 
 const CGLShader* CGLShader::Loaded(const CProgram& program)
 {
     const auto* shader = dynamic_cast<const CGLShader*>(program.DriverData());
-    return shader && shader->m_Context == glXGetCurrentContext() ? shader : nullptr;
+    return shader && shader->m_Context == CurrentGLContext() ? shader : nullptr;
 }
 
 } // namespace Orna::Cg

@@ -6,17 +6,19 @@
 
 #include "CgProgram.h"
 
-#include <GL/glx.h>
+#include "CgGLContext.h"
+
+#include <GL/gl.h>
 
 namespace Orna::Cg {
 
 class CGLShader : public IDriverProgram
 {
 public:
-    CGLShader(CGprogram program, GLXContext context, GLuint shader);
+    CGLShader(CGprogram program, TGLContext context, GLuint shader);
     ~CGLShader() override;
 
-    GLXContext Context() const { return m_Context; }
+    TGLContext Context() const { return m_Context; }
     GLuint Shader() const { return m_Shader; }
 
     // The shader of `program` in the current GL context, or null when it was not loaded there.
@@ -24,7 +26,7 @@ public:
 
 private:
     CGprogram m_Program;
-    GLXContext m_Context;
+    TGLContext m_Context;
     GLuint m_Shader;
 };
 

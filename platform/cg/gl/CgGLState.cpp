@@ -63,7 +63,7 @@ CGLState& CGLState::Instance()
     return *state;
 }
 
-void CGLState::Follow(GLXContext context)
+void CGLState::Follow(TGLContext context)
 {
     if (context == m_Context)
         return;
@@ -185,7 +185,7 @@ void CGLState::UploadAll() const
 
 bool CGLState::OwnsCurrentContext() const
 {
-    return m_Context && glXGetCurrentContext() == m_Context;
+    return m_Context && CurrentGLContext() == m_Context;
 }
 
 } // namespace Orna::Cg

@@ -9,7 +9,9 @@
 
 #include "CgProgram.h"
 
-#include <GL/glx.h>
+#include "CgGLContext.h"
+
+#include <GL/gl.h>
 
 #include <map>
 #include <stdexcept>
@@ -44,7 +46,7 @@ public:
     static CGLState& Instance();
 
     // Forgets everything that belonged to another context when `context` is not the one followed so far.
-    void Follow(GLXContext context);
+    void Follow(TGLContext context);
     TStageState& Stage(TStage stage) { return m_Stages[stage]; }
     // Links and uses the pair that the stages now run; throws CLinkFailure and changes nothing when it cannot.
     void Activate();
@@ -70,7 +72,7 @@ private:
     TLinked& Linked(const TPair& pair, CProgram* vertex, CProgram* fragment);
     void UploadAll() const;
 
-    GLXContext m_Context = nullptr;
+    TGLContext m_Context = nullptr;
     TStageState m_Stages[2];
     std::map<TPair, TLinked> m_Linked;
     const TLinked* m_Active = nullptr;

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Shared by the layer's two libraries: the core library exports it to its graphics layer.
+#pragma GCC visibility push(default)
+
 namespace Orna::Cg {
 
 struct TParameter
@@ -48,3 +51,5 @@ struct TAttribute
 };
 
 } // namespace Orna::Cg
+
+#pragma GCC visibility pop

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Shared by the layer's two libraries: the core library exports it to its graphics layer.
+#pragma GCC visibility push(default)
+
 namespace Orna::Cg {
 
 class CContext;
@@ -58,3 +61,5 @@ private:
 };
 
 } // namespace Orna::Cg
+
+#pragma GCC visibility pop

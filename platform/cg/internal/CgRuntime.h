@@ -6,6 +6,9 @@
 
 #include <OrnaCg/Cg.h>
 
+// Shared by the layer's two libraries: the core library exports it to its graphics layer.
+#pragma GCC visibility push(default)
+
 namespace Orna::Cg {
 
 class CContext;
@@ -45,3 +48,5 @@ private:
 };
 
 } // namespace Orna::Cg
+
+#pragma GCC visibility pop

@@ -4,24 +4,11 @@
 #include "CgProgram.h"
 #include "CgRuntime.h"
 
-#include <cstdio>
 #include <memory>
 
 using namespace Orna::Cg;
 
 namespace {
-
-// The file's bytes, at most one more than the compiler takes; false when it cannot be read.
-bool ReadSource(const char* file, std::string& source)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file, "rb"), &std::fclose);
-    if (!stream)
-        return false;
-    source.resize(MAX_SOURCE_SIZE + 1);
-    size_t read = std::fread(&source[0], 1, source.size(), stream.get());
-    source.resize(read);
-    return !std::ferror(stream.get());
-}
 
 bool IsProfile(CGprofile profile)
 {
@@ -31,15 +18,16 @@ bool IsProfile(CGprofile profile)
 CGerror Compile(const char* file, CGprofile profile, const char* entry, TCompiledProgram& compiled,
                 std::string& listing)
 {
+    const CDiskFiles files;
     std::string source;
-    if (!ReadSource(file, source))
+    if (!files.Read(file, source))
     {
         listing = std::string(file) + ": error: the file cannot be read";
         return CG_FILE_READ_ERROR;
     }
     try
     {
-        compiled = CCompiler::Compile(file, source, profile, entry ? entry : "main");
+        compiled = CCompiler::Compile(file, source, profile, entry ? entry : "main", files);
         return CG_NO_ERROR;
     }
     catch (const CCompileError& error)

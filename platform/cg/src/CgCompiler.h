@@ -1,9 +1,11 @@
 // CCompiler: compiles the source of one Cg program for a GLSL profile into GLSL 1.20 text and its uniforms.
 //
-// A failed compile throws CCompileError, whose text is the listing line "file(line,column): error: message".
+// A failed compile throws CCompileError, whose text is the listing line "file(line,column): error: message",
+// naming the file the error is in (an included file, or the name a #line directive gave).
 #pragma once
 
 #include "CgParameter.h"
+#include "CgSourceFiles.h"
 
 #include <OrnaCg/Cg.h>
 
@@ -29,12 +31,10 @@ public:
 class CCompiler
 {
 public:
-    // `file` names the source in messages; `profile` is CG_PROFILE_GLSLV or CG_PROFILE_GLSLF.
+    // `file` names the source in messages, and its folder is where the source's #include directives start;
+    // `files` reads the included files. `profile` is CG_PROFILE_GLSLV or CG_PROFILE_GLSLF.
     static TCompiledProgram Compile(const std::string& file, const std::string& source, CGprofile profile,
-                                    const std::string& entry);
+                                    const std::string& entry, const ISourceFiles& files);
 };
-
-// Sources above this size are refused before they are read.
-const size_t MAX_SOURCE_SIZE = 1 << 20;
 
 } // namespace Orna::Cg

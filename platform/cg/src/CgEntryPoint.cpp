@@ -78,6 +78,7 @@ const TFixed* FindFixed(const TFixed* first, const TFixed* last, const std::stri
 TToken At(const TMember& member)
 {
     TToken token;
+    token.File = member.File;
     token.Line = member.Line;
     token.Column = member.Column;
     token.Text = member.Name;

@@ -431,7 +431,7 @@ TExpr CExpressions::CallFunction(const TToken& name, const std::deque<TFunction>
     }
     if (!chosen)
         Fail(name, "type mismatch: no '" + name.Text + "' takes these arguments");
-    m_Calls.push_back({chosen->Id, name.Line, name.Column});
+    m_Calls.push_back({chosen->Id, name.File, name.Line, name.Column});
     std::string text = chosen->Glsl + "(";
     int depth = 0;
     for (size_t i = 0; i < chosen->Parameters.size(); ++i)

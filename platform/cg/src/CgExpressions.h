@@ -28,6 +28,7 @@ public:
     struct TCall
     {
         int Function = 0; // its Id
+        int File = 0;
         int Line = 0;
         int Column = 0;
     };

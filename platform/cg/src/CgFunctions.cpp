@@ -186,6 +186,7 @@ void CTranslator::CheckCalls() const
     std::vector<const TFunction*> functions = m_Scopes.Functions();
     auto fail = [&](const CExpressions::TCall& call, const std::string& message) {
         TToken at;
+        at.File = call.File;
         at.Line = call.Line;
         at.Column = call.Column;
         Fail(at, message);

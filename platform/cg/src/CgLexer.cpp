@@ -1,7 +1,5 @@
 #include "CgLexer.h"
 
-#include "CgSourceError.h"
-
 #include <cfloat>
 #include <charconv>
 #include <cstdio>
@@ -10,14 +8,12 @@ namespace Orna::Cg {
 
 namespace {
 
-// Longer names or literals only come from broken or hostile input.
-const size_t MAX_TOKEN_LENGTH = 256;
 const double MAX_INTEGER = 2147483647.0;
 
-const char* const PUNCTUATORS[] = {"<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=",
-                                   "-=",  "*=",  "/=", "&=", "|=", "^=", "%=", "<<", ">>", "{",  "}",
-                                   "(",   ")",   "[",  "]",  ";",  ",",  ".",  ":",  "?",  "+",  "-",
-                                   "*",   "/",   "%",  "=",  "<",  ">",  "!",  "&",  "|",  "^",  "~"};
+const char* const PUNCTUATORS[] = {"<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=", "-=",
+                                   "*=",  "/=",  "&=", "|=", "^=", "%=", "<<", ">>", "##", "{",  "}",  "(",
+                                   ")",   "[",   "]",  ";",  ",",  ".",  ":",  "?",  "+",  "-",  "*",  "/",
+                                   "%",   "=",   "<",  ">",  "!",  "&",  "|",  "^",  "~",  "#"};
 
 bool IsDigit(char c)
 {
@@ -55,14 +51,14 @@ std::string Printable(char c)
 
 } // namespace
 
-std::vector<TToken> CLexer::Tokenize(const std::string& source)
+std::vector<TToken> CLexer::Tokenize(const std::string& source, int file)
 {
-    CLexer lexer(source);
+    CLexer lexer(source, file);
     lexer.Run();
     return std::move(lexer.m_Tokens);
 }
 
-CLexer::CLexer(const std::string& source) : m_Source(source)
+CLexer::CLexer(const std::string& source, int file) : m_Source(source), m_File(file)
 {
 }
 
@@ -78,14 +74,12 @@ void CLexer::Run()
             ReadIdentifier();
         else if (IsDigit(c) || (c == '.' && IsDigit(At(1))))
             ReadNumber();
-        else if (c == '#')
-            Fail("unsupported feature: preprocessor directives");
         else if (c == '"')
-            Fail("unsupported feature: strings");
+            ReadString();
         else
             ReadPunctuator();
     }
-    m_Tokens.push_back(Start(TToken::END));
+    Push(Start(TToken::END));
 }
 
 void CLexer::SkipSpaceAndComments()
@@ -93,8 +87,14 @@ void CLexer::SkipSpaceAndComments()
     while (m_Position < m_Source.size())
     {
         char c = At(0);
+        if (c == '\n')
+            m_StartsLine = true;
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
             Advance(1);
+        else if (c == '\\' && At(1) == '\n')
+            Advance(2);
+        else if (c == '\\' && At(1) == '\r' && At(2) == '\n')
+            Advance(3);
         else if (c == '/' && At(1) == '/')
         {
             while (m_Position < m_Source.size() && At(0) != '\n')
@@ -104,32 +104,26 @@ void CLexer::SkipSpaceAndComments()
             SkipBlockComment();
         else
             break;
+        m_SpaceBefore = true;
     }
 }
 
 void CLexer::SkipBlockComment()
 {
-    int line = m_Line;
-    int column = m_Column;
-    Advance(2);
-    while (m_Position < m_Source.size() && !(At(0) == '*' && At(1) == '/'))
-        Advance(1);
-    if (m_Position >= m_Source.size())
-        throw CSourceError(line, column, "unterminated comment");
-    Advance(2);
+    size_t end = m_Source.find("*/", m_Position + 2);
+    if (end == std::string::npos)
+        return AddInvalid("unterminated comment", m_Source.size() - m_Position);
+    Advance(end + 2 - m_Position);
 }
 
 void CLexer::ReadIdentifier()
 {
-    TToken token = Start(TToken::IDENTIFIER);
     size_t length = 0;
     while (IsIdentifierPart(At(length)))
         ++length;
     if (length > MAX_TOKEN_LENGTH)
-        Fail("identifier too long");
-    token.Text = m_Source.substr(m_Position, length);
-    Advance(length);
-    m_Tokens.push_back(token);
+        return AddInvalid("identifier too long", length);
+    Add(Start(TToken::IDENTIFIER), length);
 }
 
 void CLexer::ReadNumber()
@@ -164,10 +158,9 @@ void CLexer::ReadNumber()
         }
     }
     if (length > MAX_TOKEN_LENGTH)
-        Fail("numeric literal too long");
-    token.Text = m_Source.substr(m_Position, length);
-    const char* first = token.Text.data() + (hex ? 2 : 0);
-    const char* last = token.Text.data() + token.Text.size();
+        return AddInvalid("numeric literal too long", length);
+    const char* first = m_Source.data() + m_Position + (hex ? 2 : 0);
+    const char* last = m_Source.data() + m_Position + length;
     std::from_chars_result parsed{};
     if (hex)
     {
@@ -179,30 +172,58 @@ void CLexer::ReadNumber()
         parsed = std::from_chars(first, last, token.Value);
     bool tooLarge = token.Kind == TToken::INTEGER ? token.Value > MAX_INTEGER : token.Value > FLT_MAX;
     if (parsed.ec != std::errc() || tooLarge)
-        Fail("numeric literal out of range");
+        return AddInvalid("numeric literal out of range", length);
     if (IsRealSuffix(At(length)) && !IsIdentifierPart(At(length + 1)) && !hex)
     {
         token.Kind = TToken::REAL;
         ++length;
     }
-    Advance(length);
-    m_Tokens.push_back(token);
+    Add(token, length);
+}
+
+void CLexer::ReadString()
+{
+    size_t length = 1;
+    while (m_Position + length < m_Source.size() && At(length) != '"' && At(length) != '\n')
+        length += At(length) == '\\' && At(length + 1) != '\n' ? 2 : 1;
+    if (At(length) != '"')
+        return AddInvalid("unterminated string", length);
+    if (++length > MAX_STRING_LENGTH)
+        return AddInvalid("string too long", length);
+    Add(Start(TToken::STRING), length);
 }
 
 void CLexer::ReadPunctuator()
 {
     for (const char* punctuator : PUNCTUATORS)
     {
-        if (m_Source.compare(m_Position, std::char_traits<char>::length(punctuator), punctuator) == 0)
-        {
-            TToken token = Start(TToken::PUNCTUATOR);
-            token.Text = punctuator;
-            Advance(token.Text.size());
-            m_Tokens.push_back(token);
-            return;
-        }
+        size_t length = std::char_traits<char>::length(punctuator);
+        if (m_Source.compare(m_Position, length, punctuator) == 0)
+            return Add(Start(TToken::PUNCTUATOR), length);
     }
-    Fail("unexpected character " + Printable(At(0)));
+    Add(Start(TToken::OTHER), 1);
+}
+
+void CLexer::Add(TToken token, size_t length)
+{
+    token.Text.assign(m_Source, m_Position, length);
+    Advance(length);
+    Push(std::move(token));
+}
+
+void CLexer::AddInvalid(const char* message, size_t length)
+{
+    TToken token = Start(TToken::INVALID);
+    token.Text = message;
+    Advance(length);
+    Push(std::move(token));
+}
+
+void CLexer::Push(TToken token)
+{
+    m_Tokens.push_back(std::move(token));
+    m_StartsLine = false;
+    m_SpaceBefore = false;
 }
 
 void CLexer::Advance(size_t count)
@@ -219,23 +240,34 @@ void CLexer::Advance(size_t count)
     }
 }
 
-void CLexer::Fail(const std::string& message) const
-{
-    throw CSourceError(m_Line, m_Column, message);
-}
-
 TToken CLexer::Start(TToken::TKind kind) const
 {
     TToken token;
     token.Kind = kind;
+    token.File = m_File;
     token.Line = m_Line;
     token.Column = m_Column;
+    token.StartsLine = m_StartsLine;
+    token.SpaceBefore = m_SpaceBefore;
     return token;
 }
 
 char CLexer::At(size_t offset) const
 {
     return m_Position + offset < m_Source.size() ? m_Source[m_Position + offset] : '\0';
+}
+
+std::string Refusal(const TToken& token)
+{
+    switch (token.Kind)
+    {
+    case TToken::STRING:
+        return "unsupported feature: strings";
+    case TToken::OTHER:
+        return "unexpected character " + Printable(token.Text[0]);
+    default:
+        return token.Text;
+    }
 }
 
 } // namespace Orna::Cg

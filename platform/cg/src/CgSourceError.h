@@ -1,4 +1,4 @@
-// CSourceError: a compile error at a place in the source; the compiler adds the file name to its message.
+// CSourceError: a compile error at a place in the source: a file of the program's source map, a line and a column.
 #pragma once
 
 #include <stdexcept>
@@ -9,15 +9,17 @@ namespace Orna::Cg {
 class CSourceError : public std::runtime_error
 {
 public:
-    CSourceError(int line, int column, const std::string& message)
-        : std::runtime_error(message), m_Line(line), m_Column(column)
+    CSourceError(int file, int line, int column, const std::string& message)
+        : std::runtime_error(message), m_File(file), m_Line(line), m_Column(column)
     {
     }
 
+    int File() const { return m_File; }
     int Line() const { return m_Line; }
     int Column() const { return m_Column; }
 
 private:
+    int m_File;
     int m_Line;
     int m_Column;
 };

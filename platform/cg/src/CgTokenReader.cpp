@@ -73,7 +73,7 @@ std::string Describe(const TToken& token)
 
 void Fail(const TToken& at, const std::string& message)
 {
-    throw CSourceError(at.Line, at.Column, message);
+    throw CSourceError(at.File, at.Line, at.Column, message);
 }
 
 } // namespace Orna::Cg

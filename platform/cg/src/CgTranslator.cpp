@@ -210,7 +210,7 @@ TStruct CTranslator::ParseStructMembers()
             if (definition.Find(member.Text))
                 Fail(member, "redefinition of '" + member.Text + "'");
             definition.Members.push_back(
-                {member.Text, memberType, ParseSemantic(), uniform, member.Line, member.Column});
+                {member.Text, memberType, ParseSemantic(), uniform, member.File, member.Line, member.Column});
             definition.Scalars += memberType.Scalars();
             definition.Nesting = std::max(definition.Nesting, memberType.Nesting() + 1);
         } while (m_Reader.Accept(","));

@@ -99,6 +99,7 @@ struct TMember
     std::string Semantic; // upper case, empty when none
     // A uniform member of a struct that the entry function takes as a varying input: the application sets it.
     bool Uniform = false;
+    int File = 0;
     int Line = 0;
     int Column = 0;
 };

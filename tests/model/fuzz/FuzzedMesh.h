@@ -1,14 +1,19 @@
 // What the fuzz targets check: whatever the file, a decoder refuses it with CBadModelFile or makes a mesh that a
-// model can be built from and drawn. A mesh that is not stops the process, so libFuzzer keeps the input.
+// model can be built from and drawn, with key frames and animations that an animated model takes without an
+// assertion failure and can show in every pose. A mesh that is not stops the process, so libFuzzer keeps the
+// input.
 #pragma once
 
 #include "internal/ModelMesh.h"
+#include "internal/NormalTable.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Orna::Fuzz {
@@ -34,14 +39,46 @@ inline void CheckMesh(const TModelMesh& mesh)
     Require(mesh.Skin.size() == skinBytes, "a skin of its size");
 }
 
+inline void CheckAnimations(const CAnimatedModel::TKeyFrames& keyFrames)
+{
+    std::set<std::string> names;
+    unsigned long next = 0;
+    for (const CAnimatedModel::TAnimation& animation : keyFrames.Animations)
+    {
+        Require(animation.FirstFrame == next && animation.FrameCount > 0, "animations follow each other");
+        next += animation.FrameCount;
+        Require(names.insert(animation.Name).second && !animation.Name.empty(), "distinct names");
+        Require(animation.FramesPerSecond > 0 && std::isfinite(animation.FramesPerSecond), "a positive rate");
+        Require(animation.Intervals.empty() || animation.Intervals.size() == animation.FrameCount,
+                "an interval a frame");
+        for (std::size_t i = 0; i < animation.Intervals.size(); ++i)
+            Require(animation.Intervals[i] > (i == 0 ? 0 : animation.Intervals[i - 1]), "increasing intervals");
+    }
+    Require(next == keyFrames.Frames.size(), "every frame in an animation");
+}
+
+inline void CheckKeyFrames(const TModelMesh& mesh)
+{
+    const CAnimatedModel::TKeyFrames& keyFrames = mesh.KeyFrames;
+    Require(!keyFrames.Frames.empty(), "a frame at least");
+    Require(keyFrames.Vertices.size() == keyFrames.VertexCount * keyFrames.Frames.size(), "every frame's vertices");
+    Require(keyFrames.CornerVertices.size() == mesh.Vertices.size(), "a key-frame vertex a corner");
+    for (std::uint32_t vertex : keyFrames.CornerVertices)
+        Require(vertex < keyFrames.VertexCount, "corners address key-frame vertices");
+    for (const CAnimatedModel::TPackedVertex& vertex : keyFrames.Vertices)
+        Require(vertex.Normal < NORMAL_COUNT, "normals in every frame from the table");
+    CheckAnimations(keyFrames);
+}
+
 // One run of a fuzz target: the bytes decoded as a file of the decoder's format.
 inline int DecodeAndCheck(const std::uint8_t* Data, std::size_t Size,
-                          TModelMesh (*Decode)(const std::vector<unsigned char>&, std::uint32_t))
+                          TModelMesh (*Decode)(const unsigned char*, std::size_t, std::uint32_t))
 {
-    const std::vector<unsigned char> file(Data, Data + Size);
     try
     {
-        CheckMesh(Decode(file, 0xFFFFFFFFu));
+        const TModelMesh mesh = Decode(Data, Size, 0xFFFFFFFFu);
+        CheckMesh(mesh);
+        CheckKeyFrames(mesh);
     }
     catch (const CBadModelFile&)
     {

@@ -1,6 +1,7 @@
 # The model decoders' fuzz targets (see tests/fuzz): any bytes as an MD2 or an MDL file.
 set(model_dir ${ORNA_SOURCE_DIR}/engine/model)
 set(model_decoders
+    ${model_dir}/internal/AnimationTable.cpp
     ${model_dir}/internal/MD2Decoder.cpp
     ${model_dir}/internal/MDLQ1Decoder.cpp
     ${model_dir}/internal/ModelFileReader.cpp

@@ -46,6 +46,12 @@ void WriteMD2Seeds(const std::string& folder)
     scaled.Scale[0] = 0.5f;
     scaled.Translate[1] = -10;
     Save(folder, "scaled.md2", scaled.Bytes());
+    CMD2File animated = TriangleFan(2);
+    animated.FrameName = "pain101";
+    const char* const names[] = {"pain102", "pain201", "run1", "run2", "stand", "run1"};
+    for (int i = 0; i < 6; ++i)
+        animated.AddFrame(names[i], 3 * (i + 1));
+    Save(folder, "animated.md2", animated.Bytes());
 }
 
 void WriteMDLSeeds(const std::string& folder)
@@ -58,6 +64,13 @@ void WriteMDLSeeds(const std::string& folder)
     groups.Skins = {{MDL_GROUP, {groups.Picture(1), groups.Picture(2)}}, {MDL_SINGLE, {groups.Picture(3)}}};
     groups.Frames.push_back({MDL_GROUP, {groups.Frames[0].Frames[0], groups.Frames[0].Frames[0]}});
     Save(folder, "groups.mdl", groups.Bytes());
+    CMDLFile named = SkinnedTriangles(2);
+    const std::vector<TFileVertex> pose = named.Frames[0].Frames[0];
+    named.Frames = {{MDL_SINGLE, {pose}, {"walk1"}},
+                    {MDL_SINGLE, {pose}, {"walk2"}},
+                    {MDL_GROUP, {pose, pose, pose}, {"flame1", "flame2", "flame3"}, {0.1f, 0.25f, 0.5f}},
+                    {MDL_SINGLE, {pose}, {"walk3"}}};
+    Save(folder, "named.mdl", named.Bytes());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // A platform services library for tests, under the real library's file name: its timer shows the time the test
 // sets, its configuration dialog answers what the test decides, and its error dialog writes to standard error.
+#include <Orna/OrnaExport.h>
 #include <Orna/OrnaPlatformServices.h>
 
 #include <iostream>
@@ -33,44 +34,44 @@ public:
 
 extern "C" {
 
-void createTimer(CTimer** result)
+ORNA_EXPORT void createTimer(CTimer** result)
 {
     *result = new CStandInTimer;
 }
 
-void createPlatformConfigDialog(IConfigDialog** result)
+ORNA_EXPORT void createPlatformConfigDialog(IConfigDialog** result)
 {
     *result = new CStandInConfigDialog;
 }
 
-void createPlatformErrorDialog(IErrorDialog** result)
+ORNA_EXPORT void createPlatformErrorDialog(IErrorDialog** result)
 {
     *result = new CStandInErrorDialog;
 }
 
 #ifndef ORNA_STANDIN_WITHOUT_DESTROY_TIMER
-void destroyTimer(CTimer* timer)
+ORNA_EXPORT void destroyTimer(CTimer* timer)
 {
     delete timer;
 }
 #endif
 
-void destroyPlatformConfigDialog(IConfigDialog* dialog)
+ORNA_EXPORT void destroyPlatformConfigDialog(IConfigDialog* dialog)
 {
     delete dialog;
 }
 
-void destroyPlatformErrorDialog(IErrorDialog* dialog)
+ORNA_EXPORT void destroyPlatformErrorDialog(IErrorDialog* dialog)
 {
     delete dialog;
 }
 
-void OrnaStandInSetTime(unsigned long time)
+ORNA_EXPORT void OrnaStandInSetTime(unsigned long time)
 {
     g_Time = time;
 }
 
-void OrnaStandInSetConfigDialog(bool (*show)())
+ORNA_EXPORT void OrnaStandInSetConfigDialog(bool (*show)())
 {
     g_ShowDialog = show;
 }

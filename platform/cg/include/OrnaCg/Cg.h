@@ -11,6 +11,9 @@
 extern "C" {
 #endif
 
+// The layer's libraries are built with hidden symbols: these calls are all they export.
+#pragma GCC visibility push(default)
+
 typedef struct _CGcontext* CGcontext;
 typedef struct _CGprogram* CGprogram;
 typedef struct _CGparameter* CGparameter;
@@ -82,6 +85,8 @@ CGparameter cgGetNamedParameter(CGprogram program, const char* name);
 int cgGetArraySize(CGparameter param, int dimension);
 // Element `index` of an array parameter; null with CG_INVALID_PARAMETER outside the array or for another parameter.
 CGparameter cgGetArrayParameter(CGparameter aparam, int index);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

@@ -12,6 +12,9 @@
 extern "C" {
 #endif
 
+// The layer's libraries are built with hidden symbols: these calls are all they export.
+#pragma GCC visibility push(default)
+
 typedef enum
 {
     CG_GL_VERTEX = 8,
@@ -34,6 +37,8 @@ void cgGLDisableProfile(CGprofile profile);
 void cgGLSetParameter4fv(CGparameter parameter, const float* values);
 // Sets a matrix parameter from 16 floats read column-major: element (row r, column c) is values[c * 4 + r].
 void cgGLSetMatrixParameterfc(CGparameter parameter, const float* values);
+
+#pragma GCC visibility pop
 
 #ifdef __cplusplus
 }

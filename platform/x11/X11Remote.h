@@ -1,0 +1,27 @@
+// Driving the windows of an X display from outside the program that owns them, as a user does: finding a window
+// by its title, and pressing keys through the XTest extension. The keys go to the window that has the keyboard
+// focus. The sample driver and the display tests use these; the window layer does not.
+//
+// Every function works on the caller's connection and returns once its requests are written to it; XSync on the
+// connection waits until the server has handled them.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace Orna::X11 {
+
+// The window of that title at or below `window`, depth first; None when there is none.
+Window FindWindow(Display* display, Window window, const std::string& title);
+// The window of that title anywhere on the default screen; None when there is none.
+Window FindWindow(Display* display, const std::string& title);
+
+// Presses and releases the key of `symbol`, holding Shift when the keyboard map puts the symbol on a shifted
+// level; false, with nothing sent, when the map has no key for it.
+bool PressKey(Display* display, KeySym symbol);
+// Presses the keys that type the text's characters (letters, digits, space and the punctuation of the map); false
+// at the first character the map has no key for, with the characters before it sent.
+bool TypeText(Display* display, const std::string& text);
+
+} // namespace Orna::X11

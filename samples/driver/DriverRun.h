@@ -1,0 +1,19 @@
+// The driver's "run" command, the run command's photograph of a sample: starts the program in the working
+// directory with no input, waits until its window is up, lets it run, saves a picture of the window and ends the
+// program as a user would, then waits for it to end.
+//
+// The window is up on the X11 layer once a window of that title shows on the display; on the headless layer once
+// the program catches the headless layer's signals (EGLSignalWatch.h). There, the picture is asked of the program
+// itself: it writes its next frame as "<title>.png" in its working directory, which the driver then moves to
+// `picture`, and SIGTERM ends it as Escape does.
+#pragma once
+
+#include <string>
+
+namespace Orna::Driver {
+
+// Returns 0 when the picture is saved and the program ended with status 0; otherwise writes what went wrong to the
+// standard error and returns 1.
+int RunAndPhotograph(const std::string& program, const std::string& title, double seconds, const std::string& picture);
+
+} // namespace Orna::Driver

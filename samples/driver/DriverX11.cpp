@@ -1,0 +1,112 @@
+#include "DriverX11.h"
+
+#include <Orna/OrnaImage.h>
+#include <Orna/OrnaImagesLoader.h>
+#include <Orna/OrnaLogger.h>
+
+#include <X11Remote.h>
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+namespace Orna::Driver {
+
+namespace {
+
+// The logger the image saver writes to; the driver has no engine log of its own.
+class CSilentLogger : public ILogger
+{
+    void Write(const std::string&) override {}
+};
+
+} // namespace
+
+int Wait(Display* display, const std::string& title, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (X11::FindWindow(display, title) != None)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::cerr << "OrnaSampleDriver: no window \"" << title << "\" after " << seconds << " s\n";
+    return 1;
+}
+
+// Reads the screen where the window of that title is (the whole screen for an empty title).
+int Screenshot(Display* display, const std::string& file, const std::string& title)
+{
+    const Window root = DefaultRootWindow(display);
+    const Window window = title.empty() ? root : X11::FindWindow(display, title);
+    if (window == None)
+    {
+        std::cerr << "OrnaSampleDriver: no window \"" << title << "\"\n";
+        return 1;
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window child;
+    XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child);
+    XImage* screen = XGetImage(display, root, left, top, static_cast<unsigned>(attributes.width),
+                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!screen)
+    {
+        std::cerr << "OrnaSampleDriver: the screen cannot be read\n";
+        return 1;
+    }
+    CImage image(CVector2<int>(attributes.width, attributes.height), PXF_A8R8G8B8);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            image.SetPixel(x, y, CColor(static_cast<std::uint32_t>(XGetPixel(screen, x, y)) | 0xFF000000));
+    XDestroyImage(screen);
+
+    ILogger::SetLogger(new CSilentLogger);
+    try
+    {
+        CImagesLoader().SaveToFile(&image, file);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    ILogger::SetLogger(nullptr);
+    return 0;
+}
+
+int Key(Display* display, const std::string& name)
+{
+    const KeySym symbol = XStringToKeysym(name.c_str());
+    if (symbol == NoSymbol)
+    {
+        std::cerr << "OrnaSampleDriver: unknown key \"" << name << "\"\n";
+        return 1;
+    }
+    if (!X11::PressKey(display, symbol))
+    {
+        std::cerr << "OrnaSampleDriver: the keyboard has no key \"" << name << "\"\n";
+        return 1;
+    }
+    XSync(display, False);
+    return 0;
+}
+
+int Type(Display* display, const std::string& text)
+{
+    const bool typed = X11::TypeText(display, text) && X11::PressKey(display, XK_Return);
+    XSync(display, False);
+    if (!typed)
+    {
+        std::cerr << "OrnaSampleDriver: the keyboard cannot type \"" << text << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace Orna::Driver

@@ -1,0 +1,63 @@
+#include "DecoderTestSupport.h"
+
+#include <cstdio>
+
+namespace Orna::Tests {
+
+std::string Decoded(TDecoder Decoder, const TBytes& File)
+{
+    try
+    {
+        return Describe(Decoder(File, ENGINE_IMAGE_LIMITS).Pixels);
+    }
+    catch (const CBadImageFile& e)
+    {
+        return std::string("refused: ") + e.what();
+    }
+}
+
+std::string Refusal(TDecoder Decoder, const TBytes& File, const TImageLimits& Limits)
+{
+    try
+    {
+        Decoder(File, Limits);
+        return "decoded";
+    }
+    catch (const CBadImageFile& e)
+    {
+        return e.what();
+    }
+}
+
+TBytes DevILPixels(const TBytes& File, const std::string& Extension)
+{
+    try
+    {
+        return DecodeWithDevIL(File, Extension, ENGINE_IMAGE_LIMITS, DEVIL_MILLISECONDS).Pixels;
+    }
+    catch (const CBadImageFile&)
+    {
+        return {};
+    }
+}
+
+TBytes Opaque(TBytes Bgra)
+{
+    for (std::size_t i = 3; i < Bgra.size(); i += 4)
+        Bgra[i] = 255;
+    return Bgra;
+}
+
+std::string Describe(const TBytes& Bgra)
+{
+    std::string text;
+    for (std::size_t i = 0; i + 3 < Bgra.size(); i += 4)
+    {
+        char word[12];
+        std::snprintf(word, sizeof(word), "%02X%02X%02X%02X ", Bgra[i + 3], Bgra[i + 2], Bgra[i + 1], Bgra[i]);
+        text += word;
+    }
+    return text;
+}
+
+} // namespace Orna::Tests
