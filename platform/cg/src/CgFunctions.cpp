@@ -27,6 +27,20 @@ void CTranslator::Function(const CType& result, const TToken& name)
 {
     if (result.Kind() == CType::ARRAY)
         Fail(name, "unsupported feature: functions that return arrays");
+    std::vector<TParsedParameter> parameters = ParseParameters();
+    std::string semantic = ParseSemantic();
+    bool prototype = m_Reader.Peek().Is(";");
+    if (!prototype && !m_Reader.Peek().Is("{"))
+        m_Reader.Expect("{");
+    TFunction& function = DeclareFunction(name, result, parameters, prototype);
+    if (prototype)
+        Prototype(function, parameters);
+    else
+        Define(function, name, semantic, parameters);
+}
+
+std::vector<CTranslator::TParsedParameter> CTranslator::ParseParameters()
+{
     std::vector<TParsedParameter> parameters;
     m_Reader.Expect("(");
     if (m_Reader.Peek().Is("void") && m_Reader.Peek(1).Is(")"))
@@ -38,11 +52,13 @@ void CTranslator::Function(const CType& result, const TToken& name)
         while (m_Reader.Accept(","));
     }
     m_Reader.Expect(")");
-    std::string semantic = ParseSemantic();
-    bool prototype = m_Reader.Peek().Is(";");
-    if (!prototype && !m_Reader.Peek().Is("{"))
-        m_Reader.Expect("{");
-    TFunction declaration = Declaration(name.Text, result, parameters);
+    return parameters;
+}
+
+TFunction& CTranslator::DeclareFunction(const TToken& name, const CType& result,
+                                        const std::vector<TParsedParameter>& parameters, bool prototype)
+{
+    TFunction declaration = FunctionOf(name.Text, result, parameters);
     TFunction& function = m_Scopes.DeclareFunction(name.Text, declaration);
     if (function.Result != result || (!prototype && function.Defined))
         Fail(name, "redefinition of '" + name.Text + "'");
@@ -53,39 +69,46 @@ void CTranslator::Function(const CType& result, const TToken& name)
         if (declaration.Parameters[i].HasDefault())
             function.Parameters[i].Default = declaration.Parameters[i].Default;
     }
+    return function;
+}
+
+void CTranslator::Prototype(const TFunction& function, const std::vector<TParsedParameter>& parameters)
+{
     std::string signature;
-    if (prototype)
+    for (size_t i = 0; i < parameters.size(); ++i)
     {
-        for (size_t i = 0; i < parameters.size(); ++i)
-        {
-            const TParsedParameter& parameter = parameters[i];
-            std::string glsl = parameter.Name.Text.empty() ? parameter.Type.GlslName()
-                                                           : parameter.Type.GlslDeclaration("cg" + parameter.Name.Text);
-            signature += (i ? ", " : "") + std::string(DirectionText(function.Parameters[i].Direction)) + glsl;
-        }
-        m_Code += result.GlslName() + " " + function.Glsl + "(" + signature + ");\n";
-        m_Reader.Expect(";");
-        return;
+        const TParsedParameter& parameter = parameters[i];
+        std::string glsl = parameter.Name.Text.empty() ? parameter.Type.GlslName()
+                                                       : parameter.Type.GlslDeclaration("cg" + parameter.Name.Text);
+        signature += (i ? ", " : "") + std::string(DirectionText(function.Parameters[i].Direction)) + glsl;
     }
+    m_Code += function.Result.GlslName() + " " + function.Glsl + "(" + signature + ");\n";
+    m_Reader.Expect(";");
+}
+
+void CTranslator::Define(TFunction& function, const TToken& name, const std::string& semantic,
+                         const std::vector<TParsedParameter>& parameters)
+{
     bool entry = name.Text == m_Entry;
     if (entry && m_HasEntry)
         Fail(name, "redefinition of '" + name.Text + "'");
     function.Defined = true;
     std::string uniforms;
+    std::string signature;
     m_Scopes.Push();
     for (const TParsedParameter& parameter : parameters)
         signature += (signature.empty() ? "" : ", ") + DefineParameter(parameter, entry, uniforms);
     std::vector<CExpressions::TCall> outside = m_Expressions.TakeCalls();
     m_OtherCalls.insert(m_OtherCalls.end(), outside.begin(), outside.end());
-    m_Result = result;
+    m_Result = function.Result;
     std::string body = Block(0, false);
     m_Calls.resize(std::max(m_Calls.size(), static_cast<size_t>(function.Id + 1)));
     m_Calls[static_cast<size_t>(function.Id)] = m_Expressions.TakeCalls();
     m_Scopes.Pop();
-    m_Code += uniforms + result.GlslName() + " " + function.Glsl + "(" + signature + ")\n" + body;
+    m_Code += uniforms + function.Result.GlslName() + " " + function.Glsl + "(" + signature + ")\n" + body;
     if (entry)
     {
-        m_EntryPoint.SetResult(name, result, semantic);
+        m_EntryPoint.SetResult(name, function.Result, semantic);
         m_HasEntry = true;
         m_EntryName = name;
     }
@@ -119,8 +142,8 @@ CTranslator::TParsedParameter CTranslator::ParseParameter()
     return parameter;
 }
 
-TFunction CTranslator::Declaration(const std::string& name, const CType& result,
-                                   const std::vector<TParsedParameter>& parameters) const
+TFunction CTranslator::FunctionOf(const std::string& name, const CType& result,
+                                  const std::vector<TParsedParameter>& parameters) const
 {
     TFunction function;
     function.Name = name;

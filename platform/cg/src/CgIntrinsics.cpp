@@ -259,7 +259,7 @@ TExpr CIntrinsics::Call(const TToken& name, const std::vector<TExpr>& arguments)
     case TEntry::PREDICATE:
         return Predicate(entry, name, arguments);
     case TEntry::ALL_ANY:
-        return Reduce(entry, name, arguments);
+        return AllOrAny(entry, name, arguments);
     case TEntry::LIT:
         return Lit(name, arguments);
     case TEntry::MUL:
@@ -299,7 +299,7 @@ TExpr CIntrinsics::Predicate(const TEntry& entry, const TToken& name, const std:
                    MaxDepth(arguments));
 }
 
-TExpr CIntrinsics::Reduce(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
+TExpr CIntrinsics::AllOrAny(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
 {
     const TExpr& argument = arguments[0];
     if (!argument.Type.IsSimple())

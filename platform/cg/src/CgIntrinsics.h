@@ -35,7 +35,7 @@ public:
 private:
     TExpr Componentwise(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr Predicate(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
-    TExpr Reduce(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
+    TExpr AllOrAny(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr Geometric(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr WithOutputs(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr Lit(const TToken& name, const std::vector<TExpr>& arguments);

@@ -71,9 +71,16 @@ private:
     void GlobalUniform(const TToken& name, CType type, const std::string& semantic, TVariable& variable);
 
     void Function(const CType& result, const TToken& name);
+    std::vector<TParsedParameter> ParseParameters();
     TParsedParameter ParseParameter();
-    TFunction Declaration(const std::string& name, const CType& result,
-                          const std::vector<TParsedParameter>& parameters) const;
+    // The function of that name and parameters, declared now or by an earlier prototype.
+    TFunction& DeclareFunction(const TToken& name, const CType& result, const std::vector<TParsedParameter>& parameters,
+                               bool prototype);
+    void Prototype(const TFunction& function, const std::vector<TParsedParameter>& parameters);
+    void Define(TFunction& function, const TToken& name, const std::string& semantic,
+                const std::vector<TParsedParameter>& parameters);
+    TFunction FunctionOf(const std::string& name, const CType& result,
+                         const std::vector<TParsedParameter>& parameters) const;
     std::string DefineParameter(const TParsedParameter& parameter, bool entry, std::string& uniforms);
     void EntryUniform(const TParsedParameter& parameter, std::string& uniforms);
     void CheckCalls() const;
