@@ -6,8 +6,8 @@
 // target for the player layout and the large model), and for the player layout the same model with its first
 // frame only, which weighs what keeping every frame costs.
 #include "BenchModels.h"
-#include "ModelBenchEngine.h"
 #include "OrnaBench.h"
+#include "OrnaBenchEngine.h"
 
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaModel.h>
@@ -66,7 +66,7 @@ void ReadBytes(const std::string& file)
 
 void LoadAgainstRead(benchmark::State& state, const char* format, TModelSize size)
 {
-    OpenModelBenchEngine();
+    CBenchEngine::Instance();
     const std::string file = ModelFile(format, size);
     MeasureAgainstLimit(
         state, 0, [&] { LoadModel(file); }, [&] { ReadBytes(file); });
@@ -77,7 +77,7 @@ void LoadAgainstRead(benchmark::State& state, const char* format, TModelSize siz
 
 void AllFramesAgainstFrameZero(benchmark::State& state, const char* format)
 {
-    OpenModelBenchEngine();
+    CBenchEngine::Instance();
     const std::string all = ModelFile(format, MODEL_PLAYER), first = ModelFile(format, MODEL_PLAYER, 1);
     MeasureAgainstLimit(
         state, 2, [&] { LoadModel(all); }, [&] { LoadModel(first); });
@@ -86,7 +86,8 @@ void AllFramesAgainstFrameZero(benchmark::State& state, const char* format)
 #ifdef ORNA_BENCH_ASSIMP
 void ImportWithAssimp(const std::string& file)
 {
-    Assimp::Importer importer;
+    // One importer for every import, as a program that loads many files keeps it: its set-up is not the import.
+    static Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(file, 0);
     if (!scene)
         throw std::runtime_error("assimp does not import " + file + ": " + importer.GetErrorString());
@@ -95,7 +96,7 @@ void ImportWithAssimp(const std::string& file)
 
 void LoadAgainstAssimp(benchmark::State& state, const char* format, TModelSize size, double target)
 {
-    OpenModelBenchEngine();
+    CBenchEngine::Instance();
     const std::string file = ModelFile(format, size);
     MeasureAgainstLimit(
         state, target, [&] { LoadModel(file); }, [&] { ImportWithAssimp(file); });

@@ -52,11 +52,18 @@ function(orna_test_code)
     endforeach()
 endfunction()
 
+# A test this build cannot run, counted as skipped with the reason.
+function(orna_add_skipped_test name reason)
+    add_test(NAME ${name} COMMAND sh -c "echo '${name}: skipped, it ${reason}'; exit 77")
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
+endfunction()
+
 # orna_add_test(name SOURCES ... LIBRARIES ... [DISPLAY | HEADLESS] [STANDINS] [LIBRARY_PATH dir]
 #               [WORKING_DIRECTORY dir] [TIMEOUT seconds])
 #   DISPLAY       needs an X server: runs on a private virtual display (scripts/with-xvfb.sh), labels display and
-#                 x11, and counts as skipped when Xvfb is not installed;
-#   HEADLESS      draws with no display server: runs without DISPLAY, labels display and headless;
+#                 x11, and counts as skipped when Xvfb is not installed or the build has no x11 window layer;
+#   HEADLESS      draws with no display server: runs without DISPLAY, labels display and headless, and counts as
+#                 skipped when the build has no egl window layer;
 #   STANDINS      puts the stand-in libraries (tests/support/standins) first on the library path, so the root
 #                 loads them in place of the real platform services and plug-in;
 #   LIBRARY_PATH  puts another folder first on the library path.
@@ -66,6 +73,10 @@ function(orna_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     orna_test_code(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
+    if((ARG_DISPLAY AND NOT x11 IN_LIST ORNA_WINDOW_LAYERS) OR (ARG_HEADLESS AND NOT egl IN_LIST ORNA_WINDOW_LAYERS))
+        orna_add_skipped_test(${name} "needs a window layer that ORNA_WINDOW_LAYERS leaves out")
+        return()
+    endif()
     if(NOT ARG_WORKING_DIRECTORY)
         set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${name}.run)
     endif()

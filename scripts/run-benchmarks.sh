@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 . scripts/deps.sh
 
 # Peers the benchmarks compare with when they are installed; the build never needs them.
-ORNA_BENCH_PEERS="libirrlicht-dev"
+ORNA_BENCH_PEERS="libirrlicht-dev libassimp-dev"
 
 repetitions=5 filter=.
 while [ $# -gt 0 ]; do

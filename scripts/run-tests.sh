@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Orna and runs every test: a plain build, then a build under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Tests that need a window start their own virtual display when none is set.
+# UndefinedBehaviorSanitizer. Tests that draw run on the headless window layer; those that need an X server start
+# a virtual display of their own, and are skipped when Xvfb is not installed.
 #   scripts/run-tests.sh             both builds
 #   scripts/run-tests.sh --plain     the plain build only
 #   scripts/run-tests.sh --sanitize  the sanitizer build only
@@ -19,6 +20,15 @@ orna_install_packages
 echo "== Checking the formatting"
 scripts/check-format.sh
 
+# Names the tests that need an X server, which run on a virtual display of their own, when there can be none.
+report_skipped()
+{
+    command -v Xvfb >/dev/null 2>&1 && return 0
+    echo "== Skipped in $1, because Xvfb is not installed (Debian package xvfb) and they need an X server for the"
+    echo "   keyboard, the window manager or the screen:"
+    ctest --test-dir "$1" -N -L x11 | sed -n 's/^ *Test *#[0-9]*: /   /p'
+}
+
 run_suite()
 {
     directory=$1
@@ -27,6 +37,7 @@ run_suite()
     orna_build "$directory" "$@"
     echo "== Testing in $directory"
     ctest --test-dir "$directory" --output-on-failure --parallel "$(nproc)" --label-exclude "fuzz-"
+    report_skipped "$directory"
 }
 
 if [ "$mode" != "--sanitize" ]; then

@@ -20,7 +20,8 @@ unsigned char Ramp(float fraction)
     return static_cast<unsigned char>(55 + 200 * fraction);
 }
 
-// Keeps a triangle counter-clockwise seen from outside a mesh centred on the origin.
+// Adds the triangle turned to be counter-clockwise seen from outside a mesh centred on the origin; one without
+// area goes in as it is.
 void AddOutwardTriangle(TMesh& mesh, unsigned short a, unsigned short b, unsigned short c)
 {
     const CVector3<float>& pa = mesh.Vertices[a].Position;

@@ -12,7 +12,8 @@
 
 namespace Orna::Bench {
 
-// Records a ratio measured some other way (a frame loop timed against a raw program, say).
+// Records a ratio measured some other way (a frame loop timed against a raw program, say). A target of 0 reports
+// the ratio for information only.
 inline void ReportRatio(benchmark::State& state, double engineSeconds, double limitSeconds, double target)
 {
     state.counters["ratio"] = limitSeconds > 0 ? engineSeconds / limitSeconds : 0;

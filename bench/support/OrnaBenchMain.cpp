@@ -34,8 +34,14 @@ public:
             return;
         std::printf("\n%-64s %8s %8s\n", "Ratio to the limit", "ratio", "target");
         for (const auto& [name, ratio] : m_Ratios)
-            std::printf("%-64s %8.2f %8.2f  %s\n", name.c_str(), ratio.Ratio, ratio.Target,
-                        ratio.Ratio <= ratio.Target ? "ok" : "OVER");
+        {
+            // A target of 0 marks a ratio reported for information.
+            if (ratio.Target <= 0)
+                std::printf("%-64s %8.2f %8s\n", name.c_str(), ratio.Ratio, "-");
+            else
+                std::printf("%-64s %8.2f %8.2f  %s\n", name.c_str(), ratio.Ratio, ratio.Target,
+                            ratio.Ratio <= ratio.Target ? "ok" : "OVER");
+        }
     }
 
 private:

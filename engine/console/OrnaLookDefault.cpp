@@ -149,8 +149,7 @@ void CLookDefault::Draw() const
     m_Background->Render();
     renderSystem.Enable(RENDER_ALPHABLEND, false);
 
-    for (const CGraphicString& line : m_Lines)
-        line.Draw();
+    CFontManager::Instance().DrawStrings(m_Lines.begin(), m_Lines.end());
 
     renderSystem.Enable(RENDER_ZWRITE, true);
     renderSystem.PopMatrix(MAT_MODELVIEW);

@@ -1,8 +1,8 @@
 #include <Orna/OrnaFile.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Orna {
 
@@ -45,7 +45,8 @@ bool CFile::Exists() const
     struct stat status;
     if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
         return false;
-    return std::ifstream(path).is_open();
+    // Asked of the system rather than by opening the file: media searches ask it of every file they load.
+    return access(path.c_str(), R_OK) == 0;
 }
 
 std::string NativePath(const std::string& engineName)

@@ -4,13 +4,14 @@
 // below, a narrower one loses its low bits; luminance is the one floating-point step). Conversions to or from
 // the three block-compressed formats raise CUnsupported: compressed data is only ever made by the render system.
 // Each pair has its own compile-time conversion, ConvertPixel<Src, Dest>; the run-time ConvertPixel dispatches
-// to it. Nothing here allocates. CImage converts whole images with the compile-time forms.
+// to it. Nothing here allocates. CImage converts whole images with runs of pixels that give these bytes.
 #pragma once
 
 #include <Orna/OrnaException.h>
 #include <Orna/OrnaExport.h>
 #include <Orna/OrnaRaise.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -91,16 +92,40 @@ struct ORNA_EXPORT TColor
     unsigned int R, G, B, A;
 };
 
+// The 16-bit formats are little-endian words, read and written with one access where the machine is
+// little-endian too.
+inline unsigned int LoadWord(const unsigned char* Src)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint16_t word;
+    std::memcpy(&word, Src, 2);
+    return word;
+#else
+    return Src[0] | Src[1] << 8;
+#endif
+}
+
+inline void StoreWord(unsigned int Word, unsigned char* Dest)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const std::uint16_t word = static_cast<std::uint16_t>(Word);
+    std::memcpy(Dest, &word, 2);
+#else
+    Dest[0] = static_cast<unsigned char>(Word);
+    Dest[1] = static_cast<unsigned char>(Word >> 8);
+#endif
+}
+
 inline TColor ReadA1R5G5B5(const unsigned char* Src)
 {
-    const unsigned int word = Src[0] | Src[1] << 8;
+    const unsigned int word = LoadWord(Src);
     return {word >> 10 & 0x1F, word >> 5 & 0x1F, word & 0x1F, word >> 15};
 }
 
 inline TColor ReadA4R4G4B4(const unsigned char* Src)
 {
-    const unsigned int low = Src[0], high = Src[1];
-    return {high & 0x0F, low >> 4, low & 0x0F, high >> 4};
+    const unsigned int word = LoadWord(Src);
+    return {word >> 8 & 0x0F, word >> 4 & 0x0F, word & 0x0F, word >> 12};
 }
 
 inline TColor ReadR8G8B8(const unsigned char* Src)
@@ -121,15 +146,12 @@ inline void WriteA8L8(unsigned int L, unsigned int A, unsigned char* Dest)
 
 inline void WriteA1R5G5B5(unsigned int A, unsigned int R, unsigned int G, unsigned int B, unsigned char* Dest)
 {
-    const unsigned int word = A << 15 | R << 10 | G << 5 | B;
-    Dest[0] = static_cast<unsigned char>(word);
-    Dest[1] = static_cast<unsigned char>(word >> 8);
+    StoreWord(A << 15 | R << 10 | G << 5 | B, Dest);
 }
 
 inline void WriteA4R4G4B4(unsigned int A, unsigned int R, unsigned int G, unsigned int B, unsigned char* Dest)
 {
-    Dest[0] = static_cast<unsigned char>(G << 4 | B);
-    Dest[1] = static_cast<unsigned char>(A << 4 | R);
+    StoreWord(A << 12 | R << 8 | G << 4 | B, Dest);
 }
 
 inline void WriteR8G8B8(unsigned int R, unsigned int G, unsigned int B, unsigned char* Dest)

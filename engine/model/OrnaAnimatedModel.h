@@ -6,6 +6,16 @@
 // Render stays what it is. A pose between two key frames interpolates positions linearly and normals linearly,
 // renormalised. The MD2 and MDL loaders make these models (as CModel pointers, with a count of 1 to adopt).
 //
+// The loaders name the animations as files name their frames, by a stem and a number ("stand01" ... "stand40"):
+// consecutive frames of one stem are one animation named by the stem, a frame missing in the numbering does not
+// split it; where the numbering starts again (a number not greater than the one before, or three-digit numbers
+// whose leading digits change, "pain104" then "pain201") a new animation starts, named by the stem and its
+// leading digits when that is what split them ("pain1", "pain2", "pain3"). A frame without a number, or whose
+// stem appears once, is a one-frame animation. A name already taken by an earlier animation, as when a stem
+// comes back later in the file, gets "_2", "_3", ... appended; a name that would be empty is "#" and the
+// animation's first frame. Each MDL frame group is one animation, named by the stem of its first frame and timed
+// by its intervals; single frames play at 10 a second.
+//
 // The key frames are kept as the files store them, 4 bytes a vertex and a frame (coordinates compressed to a
 // byte per axis, an index into the formats' table of 162 normals) with a scale and a translation per frame;
 // besides them the model keeps one decoded pose (its vertices as they are in the buffer) and, for each of its

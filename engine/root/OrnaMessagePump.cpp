@@ -17,7 +17,18 @@ void CMessagePump::RemoveSource(IEventSource* source)
 
 void CMessagePump::PumpMessages()
 {
-    const std::vector<IEventSource*> sources = m_Sources;
+    // The sources as they are now: dispatching may add or remove some. The copy keeps its storage from frame to
+    // frame; a pump from inside a dispatch takes one of its own.
+    std::vector<IEventSource*> nested;
+    std::vector<IEventSource*>& sources = m_Pumping ? nested : m_Pumped;
+    sources.assign(m_Sources.begin(), m_Sources.end());
+    struct TPumping
+    {
+        bool& Flag;
+        const bool Before;
+        ~TPumping() { Flag = Before; }
+    } pumping{m_Pumping, m_Pumping};
+    m_Pumping = true;
     for (IEventSource* source : sources)
     {
         if (std::find(m_Sources.begin(), m_Sources.end(), source) != m_Sources.end())

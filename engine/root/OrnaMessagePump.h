@@ -34,6 +34,9 @@ public:
 
 private:
     std::vector<IEventSource*> m_Sources;
+    // The sources of the pump under way, and whether one is.
+    std::vector<IEventSource*> m_Pumped;
+    bool m_Pumping = false;
 };
 
 } // namespace Orna

@@ -1,3 +1,6 @@
+#include "internal/ConfigText.h"
+#include "internal/WholeFiles.h"
+
 #include <Orna/OrnaFile.h>
 #include <Orna/OrnaLocalTime.h>
 #include <Orna/OrnaLogger.h>
@@ -24,38 +27,45 @@ TiXmlComment* Comment(const char* format, const std::string& first, const std::s
     return comment;
 }
 
-std::string Attribute(const TiXmlElement& element, const char* name)
+// The configuration's bytes. False when the file cannot be opened or read, or is refused; `refusal` then says
+// why it was refused, and stays empty for a file that is missing or unreadable.
+bool ReadConfigFile(const std::string& path, std::string& bytes, std::string& refusal)
 {
-    const char* value = element.Attribute(name);
-    return value ? value : "";
+    switch (ReadRegularFile(path, Config::MAX_CONFIG_BYTES, bytes))
+    {
+    case FILE_NOT_OPENED:
+        return false;
+    case FILE_NOT_REGULAR:
+        refusal = "it is not a regular file";
+        return false;
+    case FILE_READ:
+        break;
+    }
+    refusal = Config::Refusal(bytes);
+    return refusal.empty();
 }
 
 } // namespace
 
 bool CXMLConfigFile::Load(const std::string& fileName)
 {
-    TiXmlDocument document;
-    if (!document.LoadFile(NativePath(fileName).c_str()))
+    std::string bytes;
+    std::string refusal;
+    const bool read = ReadConfigFile(NativePath(fileName), bytes, refusal);
+    if (!refusal.empty())
+        ILogger::Log("WARNING - Config file \"%s\" is refused: %s", fileName.c_str(), refusal.c_str());
+    switch (read ? Config::Parse(bytes, m_Settings) : Config::PARSE_NOT_XML)
     {
-        ILogger::Log("Cannot open config file \"%s\", default settings will be used !", fileName.c_str());
-        return false;
-    }
-    const TiXmlElement* root = document.FirstChildElement();
-    if (!root)
-    {
+    case Config::PARSE_READ:
+        return true;
+    case Config::PARSE_NO_ROOT_ELEMENT:
         ILogger::Log("Invalid config file \"%s\" file, default settings will be used !", fileName.c_str());
         return false;
+    case Config::PARSE_NOT_XML:
+        break;
     }
-    for (const TiXmlElement* property = root->FirstChildElement(); property; property = property->NextSiblingElement())
-    {
-        if (property->ValueStr() != "property")
-            continue;
-        const std::string name = Attribute(*property, "name");
-        const std::string value = Attribute(*property, "value");
-        if (!name.empty() && !value.empty())
-            m_Settings[name] = value;
-    }
-    return true;
+    ILogger::Log("Cannot open config file \"%s\", default settings will be used !", fileName.c_str());
+    return false;
 }
 
 bool CXMLConfigFile::Save(const std::string& fileName, std::map<std::string, _ConfigOption> options)
@@ -74,7 +84,10 @@ bool CXMLConfigFile::Save(const std::string& fileName, std::map<std::string, _Co
         properties->LinkEndChild(property);
     }
     document.LinkEndChild(properties);
-    return document.SaveFile(NativePath(fileName).c_str());
+
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return ReplaceFile(NativePath(fileName), printer.Str());
 }
 
 std::string CXMLConfigFile::GetSetting(const std::string& name)

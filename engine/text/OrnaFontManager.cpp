@@ -37,6 +37,9 @@ const int MAX_ADVANCE = ATLAS_WIDTH - 2 * CELL_GAP;
 
 // The text vertex buffer is rewritten at every draw.
 const unsigned long DYNAMIC_BUFFER = 2;
+// How many texels beyond the coverage a glyph's box reaches: linear filtering blends a texel into every point
+// less than a texel away from its centre.
+const int FILTER_REACH = 1;
 
 const char* const LOAD_FONT = "CFontManager::LoadFont";
 const char* const TOO_WIDE = "A glyph of this font size is too wide for the font texture (advance over 250 pixels)";
@@ -220,6 +223,44 @@ void DrawGlyph(const TGlyphImage& Glyph, int X, int Baseline, int TextureHeight,
     }
 }
 
+// A rectangle of atlas texels: columns Left to Right and rows Top to Bottom, the ends excluded.
+struct TTexels
+{
+    int Left, Top, Right, Bottom;
+};
+
+// The part of a cell that filtering can show anything in, as a glyph box: the texels that are not empty, in the
+// cell or within the filter's reach of it (a glyph may spill into its neighbours' cells and the gaps), widened by
+// that reach and kept inside the cell.
+CFontManager::TGlyphBox CellBox(const std::vector<unsigned char>& Atlas, const TTexels& Cell, int TextureHeight)
+{
+    const TTexels reached = {std::max(0, Cell.Left - FILTER_REACH), std::max(0, Cell.Top - FILTER_REACH),
+                             std::min(ATLAS_WIDTH, Cell.Right + FILTER_REACH),
+                             std::min(TextureHeight, Cell.Bottom + FILTER_REACH)};
+    TTexels shown = {reached.Right, reached.Bottom, reached.Left, reached.Top};
+    for (int y = reached.Top; y < reached.Bottom; ++y)
+    {
+        const unsigned char* row = &Atlas[static_cast<std::size_t>(y) * ATLAS_WIDTH];
+        for (int x = reached.Left; x < reached.Right; ++x)
+        {
+            if (row[x] == 0)
+                continue;
+            shown = {std::min(shown.Left, x), std::min(shown.Top, y), std::max(shown.Right, x + 1),
+                     std::max(shown.Bottom, y + 1)};
+        }
+    }
+    const TTexels box = {std::max(Cell.Left, shown.Left - FILTER_REACH), std::max(Cell.Top, shown.Top - FILTER_REACH),
+                         std::min(Cell.Right, shown.Right + FILTER_REACH),
+                         std::min(Cell.Bottom, shown.Bottom + FILTER_REACH)};
+    if (box.Left >= box.Right || box.Top >= box.Bottom)
+        return {};
+    const float height = static_cast<float>(TextureHeight);
+    return {static_cast<float>(box.Left - Cell.Left),    static_cast<float>(box.Top - Cell.Top),
+            static_cast<float>(box.Right - Cell.Left),   static_cast<float>(box.Bottom - Cell.Top),
+            static_cast<float>(box.Left) / ATLAS_WIDTH,  static_cast<float>(box.Top) / height,
+            static_cast<float>(box.Right) / ATLAS_WIDTH, static_cast<float>(box.Bottom) / height};
+}
+
 // The glyph records of the character set, laid out as MeasureAtlas counted, with their coverage drawn into Atlas.
 CFontManager::TFont LayOutGlyphs(const std::vector<TGlyphImage>& Glyphs, const TAtlasMetrics& Metrics,
                                  std::vector<unsigned char>& Atlas)
@@ -228,6 +269,7 @@ CFontManager::TFont LayOutGlyphs(const std::vector<TGlyphImage>& Glyphs, const T
     font.Height = static_cast<unsigned int>(Metrics.Height);
     font.TexHeight = static_cast<float>(Metrics.Height) / static_cast<float>(Metrics.TextureHeight);
     font.Glyphs.reset(new CFontManager::TGlyph[CHARACTER_COUNT]);
+    std::vector<TTexels> cells(CHARACTER_COUNT);
     TAtlasPen pen;
     for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
     {
@@ -237,10 +279,15 @@ CFontManager::TFont LayOutGlyphs(const std::vector<TGlyphImage>& Glyphs, const T
         font.Glyphs[entry] = {static_cast<float>(pen.X) / ATLAS_WIDTH,
                               static_cast<float>(top) / static_cast<float>(Metrics.TextureHeight),
                               static_cast<float>(pen.X + glyph.Advance) / ATLAS_WIDTH,
-                              static_cast<unsigned int>(glyph.Advance)};
+                              static_cast<unsigned int>(glyph.Advance),
+                              {}};
+        cells[entry] = {pen.X, top, pen.X + glyph.Advance, top + Metrics.Height};
         DrawGlyph(glyph, pen.X, top + Metrics.Ascent, Metrics.TextureHeight, Atlas);
         pen.EndCell(glyph.Advance);
     }
+    // Once every glyph is drawn: glyphs may reach into their neighbours' cells.
+    for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
+        font.Glyphs[entry].Box = CellBox(Atlas, cells[entry], Metrics.TextureHeight);
     // Every character outside the set shows the default glyph, the last entry.
     std::fill(std::begin(font.Chars), std::end(font.Chars), &font.Glyphs[CHARACTER_COUNT - 1]);
     for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
@@ -257,18 +304,15 @@ CImage AtlasImage(const std::vector<unsigned char>& Coverage, int TextureHeight)
     return CImage(CVector2<int>(ATLAS_WIDTH, TextureHeight), PXF_A8L8, texels.data());
 }
 
-// Top left, top right, bottom left, bottom right; y grows downwards. Returns how far the pen moves.
-float WriteQuad(const CFontManager::TGlyph& Glyph, float X, float Y, float Height, float TexHeight, std::uint32_t Color,
-                CFontManager::TFontVertex* pVertices)
+// The glyph's box with the pen at (X, Y): top left, top right, bottom left, bottom right; y grows downwards.
+void WriteQuad(const CFontManager::TGlyphBox& Box, float X, float Y, std::uint32_t Color,
+               CFontManager::TFontVertex* pVertices)
 {
-    const float right = X + static_cast<float>(Glyph.Width);
-    const float bottom = Y + Height;
-    const float V1 = Glyph.V0 + TexHeight;
-    pVertices[0] = {X, Y, 0, Color, Glyph.U0, Glyph.V0};
-    pVertices[1] = {right, Y, 0, Color, Glyph.U1, Glyph.V0};
-    pVertices[2] = {X, bottom, 0, Color, Glyph.U0, V1};
-    pVertices[3] = {right, bottom, 0, Color, Glyph.U1, V1};
-    return right - X;
+    const float left = X + Box.Left, right = X + Box.Right, top = Y + Box.Top, bottom = Y + Box.Bottom;
+    pVertices[0] = {left, top, 0, Color, Box.U0, Box.V0};
+    pVertices[1] = {right, top, 0, Color, Box.U1, Box.V0};
+    pVertices[2] = {left, bottom, 0, Color, Box.U0, Box.V1};
+    pVertices[3] = {right, bottom, 0, Color, Box.U1, Box.V1};
 }
 
 void SetTextState(IRenderSystem& RenderSystem)
@@ -333,19 +377,75 @@ void CFontManager::DrawString(const CGraphicString& String)
     if (!m_Declaration)
         Initialize();
     const TFont& font = GetFont(String.Font);
+    const std::uint32_t color = static_cast<std::uint32_t>(ActiveRenderSystem().ConvertColor(String.Color));
+
+    const unsigned int mostQuads = static_cast<unsigned int>(std::min<std::size_t>(String.Text.size(), NbCharMax));
+    TFontVertex* pVertices = ReserveQuads(mostQuads);
+    const unsigned int quads = WriteQuads(String, font, color, pVertices);
+    if (!m_Runs.empty() && m_Runs.back().Texture == font.Texture)
+        m_Runs.back().Quads += quads;
+    else
+        m_Runs.push_back({font.Texture, m_NextQuad, quads});
+    m_NextQuad += quads;
+    if (!m_InBatch)
+        DrawRuns();
+}
+
+void CFontManager::BeginBatch()
+{
+    m_InBatch = true;
+}
+
+void CFontManager::EndBatch()
+{
+    m_InBatch = false;
+    DrawRuns();
+}
+
+CFontManager::TFontVertex* CFontManager::ReserveQuads(unsigned int Quads)
+{
+    if (m_pLocked && m_NextQuad + Quads <= RingQuads)
+        return m_pLocked + 4 * (m_NextQuad - m_LockedQuad);
+    // What is written goes first: the lock below may drop the ring.
+    DrawRuns();
+    unsigned long flags = LOCK_WRITEONLY | LOCK_NOOVERWRITE;
+    if (m_NextQuad + Quads > RingQuads)
+    {
+        m_NextQuad = 0;
+        flags = LOCK_WRITEONLY | LOCK_DISCARD;
+    }
+    m_pLocked = m_VertexBuffer.Lock(4 * m_NextQuad * sizeof(TFontVertex), 0, flags);
+    m_LockedQuad = m_NextQuad;
+    return m_pLocked;
+}
+
+void CFontManager::DrawRuns()
+{
+    if (m_pLocked)
+    {
+        m_pLocked = nullptr;
+        m_VertexBuffer.Unlock();
+    }
+    if (m_Runs.empty())
+        return;
     IRenderSystem& renderSystem = ActiveRenderSystem();
-
-    const std::uint32_t color = static_cast<std::uint32_t>(renderSystem.ConvertColor(String.Color));
-    const unsigned int quads = WriteQuads(String, font, color, m_VertexBuffer.Lock(0, 0, LOCK_WRITEONLY));
-    m_VertexBuffer.Unlock();
-
     SetTextState(renderSystem);
     renderSystem.SetDeclaration(m_Declaration);
-    renderSystem.SetTexture(0, font.Texture.GetTexture());
-    renderSystem.SetVB(0, m_VertexBuffer.GetBuffer(), sizeof(TFontVertex), 0, m_VertexBuffer.GetCount() - 1);
-    renderSystem.SetIB(m_IndexBuffer.GetBuffer(), sizeof(unsigned short));
-    renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 0, 2 * quads);
+    const unsigned int first = m_Runs.front().FirstQuad;
+    const unsigned int vertices = 4 * (m_NextQuad - first);
+    for (const TRun& run : m_Runs)
+    {
+        renderSystem.SetTexture(0, run.Texture.GetTexture());
+        if (&run == &m_Runs.front())
+        {
+            renderSystem.SetVB(0, m_VertexBuffer.GetBuffer(), sizeof(TFontVertex), 4 * first,
+                               vertices > 0 ? vertices - 1 : 0);
+            renderSystem.SetIB(m_IndexBuffer.GetBuffer(), sizeof(unsigned short));
+        }
+        renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 6 * (run.FirstQuad - first), 2 * run.Quads);
+    }
     RestoreState(renderSystem);
+    m_Runs.clear();
 }
 
 CVector2<int> CFontManager::GetStringPixelSize(const CGraphicString& String)
@@ -392,15 +492,19 @@ void CFontManager::Initialize()
 {
     IRenderSystem& renderSystem = ActiveRenderSystem();
     CSmartPtr<IDeclaration> declaration(renderSystem.CreateDeclaration(FONT_VERTEX, std::size(FONT_VERTEX)));
-    m_VertexBuffer = renderSystem.CreateVertexBuffer<TFontVertex>(4 * NbCharMax, DYNAMIC_BUFFER);
+    m_VertexBuffer = renderSystem.CreateVertexBuffer<TFontVertex>(4 * RingQuads, DYNAMIC_BUFFER);
+    m_NextQuad = 0;
 
     // Each quad is the triangles (top left, top right, bottom left) and (bottom left, top right, bottom right).
+    static_assert(4 * RingQuads <= 65536, "16-bit indices reach every vertex of the ring");
     std::vector<unsigned short> indices;
-    indices.reserve(6 * NbCharMax);
-    for (unsigned int base = 0; base < 4 * NbCharMax; base += 4)
+    indices.reserve(6 * RingQuads);
+    for (unsigned int base = 0; base < 4 * RingQuads; base += 4)
         for (unsigned int corner : {0, 1, 2, 2, 1, 3})
             indices.push_back(static_cast<unsigned short>(base + corner));
     m_IndexBuffer = renderSystem.CreateIndexBuffer<unsigned short>(indices.size(), 0, indices.data());
+    // Runs of a frame's strings, kept from frame to frame.
+    m_Runs.reserve(64);
     // Last: a declaration marks buffers that exist.
     m_Declaration = declaration;
 }
@@ -422,10 +526,10 @@ unsigned int CFontManager::WriteQuads(const CGraphicString& String, const TFont&
     const float height = static_cast<float>(Font.Height);
     float x = left;
     float y = static_cast<float>(String.Position.y);
-    unsigned int quads = 0;
+    unsigned int glyphs = 0, quads = 0;
     for (unsigned char character : String.Text)
     {
-        if (quads == NbCharMax)
+        if (glyphs == NbCharMax)
             break;
         switch (character)
         {
@@ -445,8 +549,14 @@ unsigned int CFontManager::WriteQuads(const CGraphicString& String, const TFont&
         case ' ':
             x += space;
             break;
-        default:
-            x += WriteQuad(*Font.Chars[character], x, y, height, Font.TexHeight, Color, pVertices + 4 * quads++);
+        default: {
+            // A glyph that shows nothing takes its room in the line and counts towards the limit, without a quad.
+            const TGlyph& glyph = *Font.Chars[character];
+            if (glyph.Box.Left != glyph.Box.Right)
+                WriteQuad(glyph.Box, x, y, Color, pVertices + 4 * quads++);
+            ++glyphs;
+            x += static_cast<float>(glyph.Width);
+        }
         }
     }
     return quads;

@@ -1,11 +1,16 @@
 // CFontManager: turns scalable font files into glyph atlases and draws text with them.
 //
 // LoadFont renders a fixed set of 93 characters of a font, at one pixel size, into one PXF_A8L8 texture 256
-// texels wide (the atlas) and keeps, per character, where its glyph lies there and how far it moves the pen.
-// Characters outside the set (underscore and the braces among them) show the font's default glyph, the one it
-// shows for characters it lacks. Strings (CGraphicString) are drawn by font name, each as textured quads with
-// one lock of the shared vertex buffer and one indexed draw call, at most 512 glyphs per string; they are also
+// texels wide (the atlas) and keeps, per character, where its glyph lies there, how far it moves the pen and the
+// box of its cell that shows anything. Characters outside the set (underscore and the braces among them) show
+// the font's default glyph, the one it shows for characters it lacks. Strings (CGraphicString) are drawn by font
+// name as textured quads, one per glyph and no larger than its box, at most 512 glyphs per string; they are also
 // measured in pixels for layout. Line feed, carriage return, tab and vertical tab move the pen without drawing.
+//
+// The quads of every string go into the next free range of one shared vertex buffer, used as a ring: a lock never
+// waits for the draws that still read earlier ranges, and the buffer is discarded only when the ring wraps. A
+// string drawn alone costs one lock and one draw. Strings drawn between BeginBatch and EndBatch share one lock,
+// the text state is set once for all of them, and each run of strings in one font is one draw.
 //
 // A singleton: the root creates it while it is being built and destroys it right after the console when it shuts
 // down. It owns its fonts; the vertex and index buffers and their declaration are made by the first DrawString on
@@ -25,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Orna {
 
@@ -53,6 +59,26 @@ public:
     // blending off, depth writes on and texture unit 0 empty. An empty text draws nothing.
     void DrawString(const CGraphicString& String);
 
+    // Draws the strings of the range (CGraphicString values) as DrawString would, one after the other, with one
+    // lock, the text state set once and one draw per run of strings in one font. A string that fails (its font
+    // is not loaded) raises after the strings before it are drawn.
+    template <class TIterator>
+    void DrawStrings(TIterator First, TIterator Last)
+    {
+        BeginBatch();
+        try
+        {
+            for (; First != Last; ++First)
+                DrawString(*First);
+        }
+        catch (...)
+        {
+            EndBatch();
+            throw;
+        }
+        EndBatch();
+    }
+
     // The string's width (its widest line) and height in pixels; (0, 0) for an empty text.
     CVector2<int> GetStringPixelSize(const CGraphicString& String);
 
@@ -63,13 +89,24 @@ public:
 
     // The records of a loaded font, as the manager keeps them, and the vertex of its quads.
 
-    // Where one glyph lies in its atlas; its bottom is V0 plus the font's TexHeight.
+    // The part of a glyph's cell that can show anything, in pixels from the cell's top left corner (the pen on
+    // the top of the line), with its texture coordinates. Its texels outside are empty, and so are those next to
+    // it, which filtering could blend in however the text is scaled. Left equals Right for a glyph that shows
+    // nothing.
+    struct TGlyphBox
+    {
+        float Left, Top, Right, Bottom;
+        float U0, V0, U1, V1;
+    };
+
+    // Where one glyph's cell lies in its atlas; its bottom is V0 plus the font's TexHeight.
     struct TGlyph
     {
         float U0;
         float V0;
         float U1;
-        unsigned int Width; // the advance in pixels, also the quad's width
+        unsigned int Width; // the advance in pixels, also the cell's width
+        TGlyphBox Box;
     };
 
     struct TFont
@@ -89,18 +126,36 @@ public:
     };
 
 private:
-    // The most glyph quads one draw emits.
+    // The most glyphs one string draws.
     static constexpr unsigned int NbCharMax = 512;
+    // The quads the ring of the vertex buffer holds; also the most one draw call draws.
+    static constexpr unsigned int RingQuads = 4096;
+
+    // Strings of one font written one after the other, drawn with one call.
+    struct TRun
+    {
+        CTexture Texture;
+        unsigned int FirstQuad; // from the start of the ring
+        unsigned int Quads;
+    };
 
     CFontManager();
     ~CFontManager();
 
     // Creates the declaration and the shared buffers.
     void Initialize();
+    // Between the two, DrawString only writes the strings' quads; EndBatch draws what was written.
+    void BeginBatch();
+    void EndBatch();
     const TFont& GetFont(const std::string& FontName) const;
     // Makes the atlas texture under the font's name, then registers the font, replacing one of that name.
     void AddFont(const std::string& FontName, TFont Font, const CImage& Atlas);
-    // Writes the quads of the string's glyphs and returns how many there are.
+    // Where in the locked ring the next `Quads` quads go, locking it (and wrapping it when they do not fit in what
+    // is left, after the quads written so far are drawn).
+    TFontVertex* ReserveQuads(unsigned int Quads);
+    // Unlocks the ring and draws the runs written since the last time.
+    void DrawRuns();
+    // Writes the quads of the string's glyphs that show something and returns how many there are.
     unsigned int WriteQuads(const CGraphicString& String, const TFont& Font, std::uint32_t Color,
                             TFontVertex* pVertices) const;
 
@@ -108,6 +163,15 @@ private:
     CBuffer<TFontVertex> m_VertexBuffer;
     CBuffer<unsigned short> m_IndexBuffer;
     CSmartPtr<IDeclaration> m_Declaration; // null until the buffers exist
+
+    // The ring: quads before m_NextQuad were written since the buffer was last discarded; from m_LockedQuad on it
+    // is locked at m_pLocked while m_pLocked is not null.
+    unsigned int m_NextQuad = 0;
+    unsigned int m_LockedQuad = 0;
+    TFontVertex* m_pLocked = nullptr;
+    // The runs written and not drawn yet, and whether a batch is open.
+    std::vector<TRun> m_Runs;
+    bool m_InBatch = false;
 };
 
 extern template class CSingleton<CFontManager>;

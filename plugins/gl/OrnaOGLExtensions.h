@@ -1,5 +1,6 @@
 // The OpenGL extension entry points of the plug-in: one set for the library, loaded by the render system's GL
-// start-up (COGLRenderSystem) and read by everything that draws. Null until then.
+// start-up (COGLRenderSystem) and read by everything that draws. Null until then; the optional ones stay null
+// where the context lacks them.
 #pragma once
 
 #include <GL/gl.h>
@@ -19,5 +20,7 @@ extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
 extern PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB;
 extern PFNGLCOMPRESSEDTEXIMAGE2DARBPROC glCompressedTexImage2DARB;
 extern PFNGLCOMPRESSEDTEXSUBIMAGE2DARBPROC glCompressedTexSubImage2DARB;
+// Null where the context does not offer GL_ARB_map_buffer_range.
+extern PFNGLMAPBUFFERRANGEPROC glMapBufferRange;
 
 } // namespace Orna

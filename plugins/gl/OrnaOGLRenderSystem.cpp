@@ -1,5 +1,6 @@
 #include "OrnaOGLRenderSystem.h"
 #include "OrnaOGLBuffer.h"
+#include "OrnaOGLCheck.h"
 #include "OrnaOGLDeclaration.h"
 #include "OrnaOGLException.h"
 #include "OrnaOGLHeap.h"
@@ -32,6 +33,7 @@ PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
 PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
 PFNGLCOMPRESSEDTEXIMAGE2DARBPROC glCompressedTexImage2DARB = nullptr;
 PFNGLCOMPRESSEDTEXSUBIMAGE2DARBPROC glCompressedTexSubImage2DARB = nullptr;
+PFNGLMAPBUFFERRANGEPROC glMapBufferRange = nullptr;
 
 namespace {
 
@@ -68,13 +70,20 @@ const std::string& OptionValue(const std::map<std::string, _ConfigOption>& optio
     return option->second.Value;
 }
 
-GLuint CreateBufferObject(unsigned long count, unsigned long stride)
+GLuint CreateBufferObject(COGLStateCache& state, unsigned long size)
 {
     GLuint id = 0;
-    glGenBuffersARB(1, &id);
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, id);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(count * stride), nullptr, GL_STATIC_DRAW_ARB);
+    ORNA_GL(glGenBuffersARB(1, &id));
+    state.BindBuffer(GL_ARRAY_BUFFER_ARB, id);
+    ORNA_GL(glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(size), nullptr, GL_STATIC_DRAW_ARB));
     return id;
+}
+
+// The bytes of `count` elements of `stride` bytes, or an assertion failure when they do not fit in GL's sizes.
+unsigned long BufferSize(unsigned long count, unsigned long stride)
+{
+    ORNA_ASSERT(stride == 0 || count <= static_cast<unsigned long>(PTRDIFF_MAX) / stride);
+    return count * stride;
 }
 
 GLuint BufferId(const IBufferBase* buffer)
@@ -98,45 +107,47 @@ int TopMipmapLevel(CVector2<int> size)
 }
 
 // Makes the unit of a texture matrix active; the other matrices belong to no unit.
-void SelectMatrixUnit(TMatrixType type)
+void SelectMatrixUnit(COGLStateCache& state, TMatrixType type)
 {
     if (type >= MAT_TEXTURE_0)
-        glActiveTextureARB(GL_TEXTURE0_ARB + (type - MAT_TEXTURE_0));
+        state.ActiveTexture(static_cast<unsigned int>(type - MAT_TEXTURE_0));
 }
 
-void SelectMatrix(TMatrixType type)
+void SelectMatrix(COGLStateCache& state, TMatrixType type)
 {
-    SelectMatrixUnit(type);
-    glMatrixMode(MATRIX_MODES[type]);
+    SelectMatrixUnit(state, type);
+    state.MatrixMode(MATRIX_MODES[type]);
+}
+
+void EnableArray(COGLStateCache& state, GLenum array, const TArrayType& type, GLsizei stride, const GLvoid* pointer)
+{
+    state.EnableArray(array, true);
+    state.ArrayPointer(array, type.Components, type.Type, stride, pointer);
 }
 
 // The array of one declaration element, `pointer` bytes into the bound buffer.
-void PointArray(const COGLDeclaration::TElement& element, GLsizei stride, const GLvoid* pointer)
+void PointArray(COGLStateCache& state, const COGLDeclaration::TElement& element, GLsizei stride, const GLvoid* pointer)
 {
     const TArrayType& array = ARRAY_TYPES[element.DataType];
     switch (element.Usage)
     {
     case ELT_USAGE_POSITION:
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(array.Components, array.Type, stride, pointer);
+        EnableArray(state, GL_VERTEX_ARRAY, array, stride, pointer);
         break;
     case ELT_USAGE_NORMAL:
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(array.Type, stride, pointer);
+        EnableArray(state, GL_NORMAL_ARRAY, array, stride, pointer);
         break;
     case ELT_USAGE_DIFFUSE:
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(array.Components, array.Type, stride, pointer);
+        EnableArray(state, GL_COLOR_ARRAY, array, stride, pointer);
         break;
     case ELT_USAGE_TEXCOORD0:
     case ELT_USAGE_TEXCOORD1:
     case ELT_USAGE_TEXCOORD2:
     case ELT_USAGE_TEXCOORD3:
-        glActiveTextureARB(GL_TEXTURE0_ARB);
-        glEnable(GL_TEXTURE_2D);
-        glClientActiveTextureARB(GL_TEXTURE0_ARB);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(array.Components, array.Type, stride, pointer);
+        state.ActiveTexture(0);
+        state.EnableTexture2D(true);
+        state.ClientActiveTexture(0);
+        EnableArray(state, GL_TEXTURE_COORD_ARRAY, array, stride, pointer);
         break;
     }
 }
@@ -144,18 +155,20 @@ void PointArray(const COGLDeclaration::TElement& element, GLsizei stride, const 
 // The context's best Cg profile for the stage, with later compiles tuned to it, and no options of our own.
 CGprofile OptimalProfile(CGGLenum stage, const char* options[2])
 {
-    const CGprofile profile = cgGLGetLatestProfile(stage);
+    const CGprofile profile = ORNA_GL(cgGLGetLatestProfile(stage));
     if (profile != CG_PROFILE_UNKNOWN)
-        cgGLSetOptimalOptions(profile);
+        ORNA_GL(cgGLSetOptimalOptions(profile));
     options[0] = nullptr;
     return profile;
 }
 
 const char* GLText(GLenum name)
 {
-    const GLubyte* text = glGetString(name);
+    const GLubyte* text = ORNA_GL(glGetString(name));
     return text ? reinterpret_cast<const char*>(text) : "";
 }
+
+const GLfloat WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 } // namespace
 
@@ -203,6 +216,8 @@ IRenderWindow* COGLRenderSystem::CreateRenderWindow(const std::string& title, un
     // A window that fails half-way is taken down again rather than left on screen with no owner.
     std::unique_ptr<CWin32Window> window(new CWin32Window(ChosenWindowLayer().Create()));
     window->Create(title, width, height, colourDepth, fullScreen);
+    // A new context, with GL's initial state.
+    m_State.Forget();
     AttachRenderTarget(*window, true);
     IRenderWindow* created = window.release();
     if (!m_GLInitialised)
@@ -249,22 +264,25 @@ void COGLRenderSystem::InitialiseGL()
     KeepFrameMemoryInHeap();
     m_Extensions = GLText(GL_EXTENSIONS);
     LoadExtensions();
+    EnableDebugMessages(m_Extensions.find("GL_KHR_debug") != std::string::npos
+                            ? LookUpExtension<PFNGLDEBUGMESSAGECALLBACKPROC>("glDebugMessageCallback")
+                            : nullptr);
 
     GLint textureUnits = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &textureUnits);
+    ORNA_GL(glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &textureUnits));
     DetectCapabilities(m_Extensions, static_cast<unsigned short>(textureUnits), *m_pCapabilities);
     m_pCapabilities->Log();
     InitialiseShaderProfiles();
 
     SetClearColor(CColor(0xFF000000));
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glShadeModel(GL_SMOOTH);
-    glEnable(GL_DEPTH_TEST);
+    ORNA_GL(glClearDepth(1.0));
+    ORNA_GL(glClearStencil(0));
+    ORNA_GL(glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST));
+    ORNA_GL(glShadeModel(GL_SMOOTH));
+    ORNA_GL(glEnable(GL_DEPTH_TEST));
     // Counter-clockwise triangles face the viewer, as in the model files; culling stays off until asked for.
-    glFrontFace(GL_CCW);
-    glCullFace(GL_BACK);
+    ORNA_GL(glFrontFace(GL_CCW));
+    ORNA_GL(glCullFace(GL_BACK));
     m_GLInitialised = true;
 }
 
@@ -290,12 +308,22 @@ void COGLRenderSystem::LoadExtensions()
     LoadExtension(glClientActiveTextureARB, "glClientActiveTextureARB");
     LoadExtension(glCompressedTexImage2DARB, "glCompressedTexImage2DARB");
     LoadExtension(glCompressedTexSubImage2DARB, "glCompressedTexSubImage2DARB");
+    // Optional: buffers lock ranges without waiting where the context offers it.
+    glMapBufferRange = m_Extensions.find("GL_ARB_map_buffer_range") != std::string::npos
+                           ? LookUpExtension<PFNGLMAPBUFFERRANGEPROC>("glMapBufferRange")
+                           : nullptr;
+}
+
+template <class TFunction>
+TFunction COGLRenderSystem::LookUpExtension(const char* name) const
+{
+    return reinterpret_cast<TFunction>(static_cast<CWin32Window*>(m_pRenderWindow)->GetProcAddress(name));
 }
 
 template <class TFunction>
 void COGLRenderSystem::LoadExtension(TFunction& function, const char* name)
 {
-    function = reinterpret_cast<TFunction>(static_cast<CWin32Window*>(m_pRenderWindow)->GetProcAddress(name));
+    function = LookUpExtension<TFunction>(name);
     if (!function)
         ORNA_THROW(COGLException("wglGetProcAddress", "LoadExtension"));
 }
@@ -342,7 +370,7 @@ void COGLRenderSystem::DetectCapabilities(const std::string& extensions, unsigne
 
 void COGLRenderSystem::BeginScene()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    ORNA_GL(glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT));
 }
 
 void COGLRenderSystem::EndScene()
@@ -359,12 +387,14 @@ void COGLRenderSystem::PrintInfos()
 
 IBufferBase* COGLRenderSystem::CreateVB(unsigned long count, unsigned long stride, unsigned long)
 {
-    return new COGLVertexBuffer(count, CreateBufferObject(count, stride));
+    const unsigned long size = BufferSize(count, stride);
+    return new COGLVertexBuffer(count, size, CreateBufferObject(m_State, size), m_State);
 }
 
 IBufferBase* COGLRenderSystem::CreateIB(unsigned long count, unsigned long stride, unsigned long)
 {
-    return new COGLIndexBuffer(count, CreateBufferObject(count, stride));
+    const unsigned long size = BufferSize(count, stride);
+    return new COGLIndexBuffer(count, size, CreateBufferObject(m_State, size), m_State);
 }
 
 IDeclaration* COGLRenderSystem::CreateDeclaration(const TDeclarationElement* elements, unsigned long count)
@@ -375,7 +405,7 @@ IDeclaration* COGLRenderSystem::CreateDeclaration(const TDeclarationElement* ele
 void COGLRenderSystem::SetVB(unsigned int stream, const IBufferBase* buffer, unsigned long stride,
                              unsigned long minVertex, unsigned long)
 {
-    glBindBufferARB(GL_ARRAY_BUFFER_ARB, BufferId(buffer));
+    m_State.BindBuffer(GL_ARRAY_BUFFER_ARB, BufferId(buffer));
     if (!m_pDeclaration)
         return;
     for (const COGLDeclaration::TElement& element : m_pDeclaration->GetStream(stream))
@@ -383,29 +413,29 @@ void COGLRenderSystem::SetVB(unsigned int stream, const IBufferBase* buffer, uns
         if (ElementSize(element.DataType) == 0)
             continue;
         const GLvoid* pointer = reinterpret_cast<const GLvoid*>(element.Offset + stride * minVertex);
-        PointArray(element, static_cast<GLsizei>(stride), pointer);
+        PointArray(m_State, element, static_cast<GLsizei>(stride), pointer);
     }
 }
 
 void COGLRenderSystem::SetIB(const IBufferBase* buffer, unsigned long stride)
 {
-    glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, BufferId(buffer));
+    m_State.BindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, BufferId(buffer));
     m_IndexStride = stride;
 }
 
 void COGLRenderSystem::SetDeclaration(const IDeclaration* declaration)
 {
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    m_State.Color(WHITE);
+    m_State.EnableArray(GL_VERTEX_ARRAY, false);
+    m_State.EnableArray(GL_NORMAL_ARRAY, false);
+    m_State.EnableArray(GL_COLOR_ARRAY, false);
     // A texture-coordinate array left on would be read through the previous buffer's pointer.
-    glClientActiveTextureARB(GL_TEXTURE0_ARB);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    for (GLenum unit = 0; unit < 4; ++unit)
+    m_State.ClientActiveTexture(0);
+    m_State.EnableArray(GL_TEXTURE_COORD_ARRAY, false);
+    for (unsigned int unit = 0; unit < 4; ++unit)
     {
-        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-        glDisable(GL_TEXTURE_2D);
+        m_State.ActiveTexture(unit);
+        m_State.EnableTexture2D(false);
     }
     m_pDeclaration = static_cast<const COGLDeclaration*>(declaration);
 }
@@ -414,8 +444,8 @@ void COGLRenderSystem::DrawPrimitives(TPrimitiveType type, unsigned long firstVe
 {
     if (type < PT_TRIANGLELIST || type > PT_POINTLIST)
         return;
-    glDrawArrays(PRIMITIVE_MODES[type], static_cast<GLint>(firstVertex),
-                 static_cast<GLsizei>(VertexCount(type, count)));
+    ORNA_GL(glDrawArrays(PRIMITIVE_MODES[type], static_cast<GLint>(firstVertex),
+                         static_cast<GLsizei>(VertexCount(type, count))));
 }
 
 void COGLRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count)
@@ -423,38 +453,38 @@ void COGLRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long 
     if (type < PT_TRIANGLELIST || type > PT_POINTLIST)
         return;
     const GLenum indexType = m_IndexStride == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    glDrawElements(PRIMITIVE_MODES[type], static_cast<GLsizei>(VertexCount(type, count)), indexType,
-                   reinterpret_cast<const GLvoid*>(firstIndex * m_IndexStride));
+    ORNA_GL(glDrawElements(PRIMITIVE_MODES[type], static_cast<GLsizei>(VertexCount(type, count)), indexType,
+                           reinterpret_cast<const GLvoid*>(firstIndex * m_IndexStride)));
 }
 
 void COGLRenderSystem::PushMatrix(TMatrixType type)
 {
-    SelectMatrix(type);
-    glPushMatrix();
+    SelectMatrix(m_State, type);
+    ORNA_GL(glPushMatrix());
 }
 
 void COGLRenderSystem::PopMatrix(TMatrixType type)
 {
-    SelectMatrix(type);
-    glPopMatrix();
+    SelectMatrix(m_State, type);
+    ORNA_GL(glPopMatrix());
 }
 
 void COGLRenderSystem::LoadMatrix(TMatrixType type, const CMatrix4& matrix)
 {
-    SelectMatrix(type);
-    glLoadMatrixf(matrix.Data());
+    SelectMatrix(m_State, type);
+    ORNA_GL(glLoadMatrixf(matrix.Data()));
 }
 
 void COGLRenderSystem::MultMatrix(TMatrixType type, const CMatrix4& matrix)
 {
-    SelectMatrix(type);
-    glMultMatrixf(matrix.Data());
+    SelectMatrix(m_State, type);
+    ORNA_GL(glMultMatrixf(matrix.Data()));
 }
 
 void COGLRenderSystem::GetMatrix(TMatrixType type, CMatrix4& matrix) const
 {
-    SelectMatrixUnit(type);
-    glGetFloatv(MATRIX_QUERIES[type], matrix.Data());
+    SelectMatrixUnit(m_State, type);
+    ORNA_GL(glGetFloatv(MATRIX_QUERIES[type], matrix.Data()));
 }
 
 unsigned long COGLRenderSystem::ConvertColor(const CColor& color) const
@@ -466,88 +496,82 @@ unsigned long COGLRenderSystem::ConvertColor(const CColor& color) const
 ITextureBase* COGLRenderSystem::CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags)
 {
     GLuint textureId = 0;
-    glGenTextures(1, &textureId);
-    glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    ORNA_GL(glGenTextures(1, &textureId));
+    m_State.BindTexture2D(textureId);
+    ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT));
+    ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT));
+    ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR));
+    ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST));
 
     const int maxLevel = (flags & TEX_NOMIPMAP) ? 0 : TopMipmapLevel(size);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel);
+    ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, maxLevel));
     const bool autoMipmaps = m_pCapabilities->HasCapability(CAP_HW_MIPMAPPING);
-    if (maxLevel > 0 && autoMipmaps)
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
-
+    const bool generated = maxLevel > 0 && autoMipmaps;
+    // Levels the driver generates come with the first upload; generation switched on only after the empty level 0
+    // is defined, so that it does not reduce that level for nothing.
     CVector2<int> levelSize = size;
-    for (int level = 0; level <= maxLevel; ++level)
+    for (int level = 0; level <= (generated ? 0 : maxLevel); ++level)
     {
-        glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        ORNA_GL(glTexImage2D(GL_TEXTURE_2D, level, COGLTexture::GLFormat(format).Internal, levelSize.x, levelSize.y, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, nullptr));
         levelSize = HalvedSize(levelSize);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return new COGLTexture(size, format, maxLevel > 0, autoMipmaps, textureId);
+    if (generated)
+        ORNA_GL(glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE));
+    m_State.BindTexture2D(0);
+    return new COGLTexture(size, format, maxLevel > 0, autoMipmaps, textureId, m_State);
 }
 
 void COGLRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
 {
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-    if (texture)
-    {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<const COGLTexture*>(texture)->GetTextureId());
-    }
-    else
-    {
-        glDisable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, 0);
-    }
+    m_State.ActiveTexture(unit);
+    m_State.EnableTexture2D(texture != nullptr);
+    m_State.BindTexture2D(texture ? static_cast<const COGLTexture*>(texture)->GetTextureId() : 0);
 }
 
 void COGLRenderSystem::SetupAlphaBlending(TBlend src, TBlend dest)
 {
-    glBlendFunc(BLEND_FACTORS[src], BLEND_FACTORS[dest]);
+    m_State.BlendFunc(BLEND_FACTORS[src], BLEND_FACTORS[dest]);
 }
 
 void COGLRenderSystem::SetupTextureUnit(unsigned int unit, TTextureOp op, TTextureArg firstArg, TTextureArg secondArg,
                                         const CColor& constant)
 {
-    glEnable(GL_TEXTURE_2D);
-    glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
+    m_State.EnableTexture2D(true);
+    m_State.ActiveTexture(unit);
+    m_State.TexEnv(GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
     if (op < TXO_ALPHA_FIRSTARG)
     {
-        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, COMBINE_FUNCTIONS[op]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, COMBINE_SOURCES[firstArg]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, COMBINE_SOURCES[secondArg]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+        m_State.TexEnv(GL_COMBINE_RGB_ARB, COMBINE_FUNCTIONS[op]);
+        m_State.TexEnv(GL_SOURCE0_RGB_ARB, COMBINE_SOURCES[firstArg]);
+        m_State.TexEnv(GL_SOURCE1_RGB_ARB, COMBINE_SOURCES[secondArg]);
+        m_State.TexEnv(GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
+        m_State.TexEnv(GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
     }
     else
     {
-        glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, COMBINE_FUNCTIONS[op]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, COMBINE_SOURCES[firstArg]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA_ARB, COMBINE_SOURCES[secondArg]);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA);
-        glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA_ARB, GL_SRC_ALPHA);
+        m_State.TexEnv(GL_COMBINE_ALPHA_ARB, COMBINE_FUNCTIONS[op]);
+        m_State.TexEnv(GL_SOURCE0_ALPHA_ARB, COMBINE_SOURCES[firstArg]);
+        m_State.TexEnv(GL_SOURCE1_ALPHA_ARB, COMBINE_SOURCES[secondArg]);
+        m_State.TexEnv(GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA);
+        m_State.TexEnv(GL_OPERAND1_ALPHA_ARB, GL_SRC_ALPHA);
     }
     if (firstArg == TXA_CONSTANT || secondArg == TXA_CONSTANT)
     {
         float rgba[4];
         constant.ToFloat(rgba);
-        glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, rgba);
+        m_State.TexEnvColor(rgba);
     }
 }
 
 void COGLRenderSystem::Enable(TRenderParameter param, bool value)
 {
     if (param == RENDER_ZWRITE)
-        glDepthMask(value ? GL_TRUE : GL_FALSE);
+        m_State.DepthMask(value);
     else if (param == RENDER_ALPHABLEND)
-        value ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        m_State.Enable(GL_BLEND, value);
     else if (param == RENDER_BACKFACECULLING)
-        value ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+        m_State.Enable(GL_CULL_FACE, value);
 }
 
 namespace {
@@ -561,14 +585,14 @@ void BindStage(const IShaderBase* shader, TShaderType stage, CGprofile profile, 
     {
         if (profile == CG_PROFILE_UNKNOWN)
             return;
-        cgGLDisableProfile(profile);
-        cgGLUnbindProgram(profile);
+        ORNA_GL(cgGLDisableProfile(profile));
+        ORNA_GL(cgGLUnbindProgram(profile));
         return;
     }
     if (shader->GetType() != stage)
         ORNA_THROW(COGLException(wrongType, function));
-    cgGLBindProgram(shader->GetProgram());
-    cgGLEnableProfile(profile);
+    ORNA_GL(cgGLBindProgram(shader->GetProgram()));
+    ORNA_GL(cgGLEnableProfile(profile));
 }
 
 } // namespace
@@ -577,7 +601,7 @@ IShaderBase* COGLRenderSystem::CreateShader(CGprogram program, TShaderType type)
 {
     // A program the driver refuses goes with its wrapper.
     std::unique_ptr<COGLShader> shader(new COGLShader(program, type));
-    cgGLLoadProgram(program);
+    ORNA_GL(cgGLLoadProgram(program));
     return shader.release();
 }
 
@@ -598,7 +622,7 @@ void COGLRenderSystem::SetClearColor(const CColor& color)
     m_ClearColor = color;
     float rgba[4];
     color.ToFloat(rgba);
-    glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+    m_State.ClearColor(rgba);
 }
 
 } // namespace Orna

@@ -7,8 +7,12 @@
 // the main window (CWin32Window) through that layer with its context and, for the
 // first window of a context's life, runs the GL start-up: extension entry points, capabilities and their report,
 // default state. Buffers are OpenGL buffer objects (OrnaOGLBuffer.h), declarations per-stream element lists
-// (OrnaOGLDeclaration.h). Every call needs the main window's context current on the calling thread.
+// (OrnaOGLDeclaration.h). The state set between draws goes through a cache of the context's state
+// (OrnaOGLStateCache.h), so that a value GL already holds is not set again. Every call needs the main window's
+// context current on the calling thread.
 #pragma once
+
+#include "OrnaOGLStateCache.h"
 
 #include <Orna/OrnaRenderSystem.h>
 
@@ -72,6 +76,7 @@ public:
     // Red, green, blue and alpha bytes in memory order: the word 0xAABBGGRR.
     unsigned long ConvertColor(const CColor& color) const override;
 
+    // Defines level 0 and, unless the driver generates them from each upload of level 0, every mipmap level.
     ITextureBase* CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags) override;
     void SetTexture(unsigned int unit, const ITextureBase* texture) override;
 
@@ -108,11 +113,16 @@ private:
     // Stores the entry point `name` in `function`; raises COGLException when the library has none.
     template <class TFunction>
     void LoadExtension(TFunction& function, const char* name);
+    // The entry point `name`, or null.
+    template <class TFunction>
+    TFunction LookUpExtension(const char* name) const;
 
     const COGLDeclaration* m_pDeclaration;
     unsigned long m_IndexStride;
     std::string m_Extensions;
     bool m_GLInitialised;
+    // Reading a matrix may select a texture unit, which the cache must see, so it changes in const calls too.
+    mutable COGLStateCache m_State;
 };
 
 } // namespace Orna

@@ -1,4 +1,5 @@
 #include "OrnaOGLShader.h"
+#include "OrnaOGLCheck.h"
 
 #include <OrnaCg/CgGL.h>
 
@@ -10,12 +11,12 @@ COGLShader::COGLShader(CGprogram program, TShaderType type) : IShaderBase(progra
 
 void COGLShader::SetParameter(const std::string& name, const CMatrix4& value)
 {
-    cgGLSetMatrixParameterfc(GetParameter(name), value.Data());
+    ORNA_GL(cgGLSetMatrixParameterfc(GetParameter(name), value.Data()));
 }
 
 void COGLShader::SetParameter(const std::string& name, const float* value)
 {
-    cgGLSetParameter4fv(GetParameter(name), value);
+    ORNA_GL(cgGLSetParameter4fv(GetParameter(name), value));
 }
 
 } // namespace Orna

@@ -1,5 +1,7 @@
 #include "OrnaOGLTexture.h"
+#include "OrnaOGLCheck.h"
 #include "OrnaOGLExtensions.h"
+#include "OrnaOGLStateCache.h"
 
 #include <Orna/OrnaRaise.h>
 
@@ -42,15 +44,17 @@ const COGLTexture::TGLFormat& COGLTexture::GLFormat(TPixelFormat Format)
 }
 
 COGLTexture::COGLTexture(const CVector2<int>& Size, TPixelFormat Format, bool HasMipmaps, bool AutoMipmaps,
-                         unsigned int TextureId)
-    : ITextureBase(Size, Format, HasMipmaps, AutoMipmaps), m_TextureId(TextureId)
+                         unsigned int TextureId, COGLStateCache& State)
+    : ITextureBase(Size, Format, HasMipmaps, AutoMipmaps), m_TextureId(TextureId), m_State(State)
 {
 }
 
 COGLTexture::~COGLTexture()
 {
-    if (m_TextureId)
-        glDeleteTextures(1, &m_TextureId);
+    if (!m_TextureId)
+        return;
+    ORNA_GL(glDeleteTextures(1, &m_TextureId));
+    m_State.TextureDeleted(m_TextureId);
 }
 
 void COGLTexture::Update(const CRectangle& Rect)
@@ -59,9 +63,9 @@ void COGLTexture::Update(const CRectangle& Rect)
     // The rule above also lets through a rectangle that encloses the texture; nothing may be read outside it.
     ORNA_ASSERT(Rect.Left() >= 0 && Rect.Top() >= 0 && Rect.Right() <= m_Size.x && Rect.Bottom() <= m_Size.y);
 
-    glBindTexture(GL_TEXTURE_2D, m_TextureId);
+    m_State.BindTexture2D(m_TextureId);
     // Rows of the memory copy are packed without padding, whatever their width.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ORNA_GL(glPixelStorei(GL_UNPACK_ALIGNMENT, 1));
     if (IsCompressed(m_Data.GetFormat()))
     {
         UploadCompressed(Rect);
@@ -69,31 +73,31 @@ void COGLTexture::Update(const CRectangle& Rect)
     else if (m_HasMipmaps && !m_AutoMipmaps)
     {
         const TGLFormat& copy = GLFormat(m_Data.GetFormat());
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GLFormat(m_Format).Internal, m_Size.x, m_Size.y, copy.Transfer, copy.Type,
-                          m_Data.GetData());
+        ORNA_GL(gluBuild2DMipmaps(GL_TEXTURE_2D, GLFormat(m_Format).Internal, m_Size.x, m_Size.y, copy.Transfer,
+                                  copy.Type, m_Data.GetData()));
     }
     else
     {
         UploadLevelZero(Rect);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    m_State.BindTexture2D(0);
 }
 
 void COGLTexture::UploadCompressed(const CRectangle& Rect)
 {
     const TPixelFormat format = m_Data.GetFormat();
     CImage part;
-    glCompressedTexSubImage2DARB(GL_TEXTURE_2D, 0, Rect.Left(), Rect.Top(), Rect.Width(), Rect.Height(),
-                                 GLFormat(format).Internal, CompressedSize(format, Rect.Width(), Rect.Height()),
-                                 TexelsOf(Rect, part));
+    ORNA_GL(glCompressedTexSubImage2DARB(GL_TEXTURE_2D, 0, Rect.Left(), Rect.Top(), Rect.Width(), Rect.Height(),
+                                         GLFormat(format).Internal, CompressedSize(format, Rect.Width(), Rect.Height()),
+                                         TexelsOf(Rect, part)));
 }
 
 void COGLTexture::UploadLevelZero(const CRectangle& Rect)
 {
     const TGLFormat& copy = GLFormat(m_Data.GetFormat());
     CImage part;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, Rect.Left(), Rect.Top(), Rect.Width(), Rect.Height(), copy.Transfer, copy.Type,
-                    TexelsOf(Rect, part));
+    ORNA_GL(glTexSubImage2D(GL_TEXTURE_2D, 0, Rect.Left(), Rect.Top(), Rect.Width(), Rect.Height(), copy.Transfer,
+                            copy.Type, TexelsOf(Rect, part)));
 }
 
 const unsigned char* COGLTexture::TexelsOf(const CRectangle& Rect, CImage& part) const

@@ -1,19 +1,23 @@
 // COGLTexture: a texture of the OpenGL render system, owning one GL texture name.
 //
-// The render system creates it (COGLRenderSystem::CreateTexture) with storage for every mipmap level and no
-// texels; CTexture then fills the memory copy and calls Update, which sends a rectangle of it to GL and builds or
-// regenerates the mipmap levels. Textures are created and updated while the render system's context is current.
+// The render system creates it (COGLRenderSystem::CreateTexture) with storage for level 0, and for every mipmap
+// level the driver does not generate itself, but no texels; CTexture then fills the memory copy and calls Update,
+// which sends a rectangle of it to GL and builds or regenerates the mipmap levels. It binds itself through the render
+// system's state cache, which must outlive it. Textures are created, updated and deleted while the render system's
+// context is current.
 #pragma once
 
 #include <Orna/OrnaTextureBase.h>
 
 namespace Orna {
 
+class COGLStateCache;
+
 class COGLTexture : public ITextureBase
 {
 public:
     COGLTexture(const CVector2<int>& Size, TPixelFormat Format, bool HasMipmaps, bool AutoMipmaps,
-                unsigned int TextureId);
+                unsigned int TextureId, COGLStateCache& State);
     // Deletes the GL texture.
     ~COGLTexture() override;
 
@@ -39,6 +43,7 @@ private:
     const unsigned char* TexelsOf(const CRectangle& Rect, CImage& part) const;
 
     unsigned int m_TextureId;
+    COGLStateCache& m_State;
 };
 
 } // namespace Orna

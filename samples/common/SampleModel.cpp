@@ -29,6 +29,11 @@ void CSampleModel::Render() const
         m_Model->Render();
 }
 
+CAnimatedModel* CSampleModel::Animated() const
+{
+    return dynamic_cast<CAnimatedModel*>(m_Model.Get());
+}
+
 void CSampleModel::SetNames(const std::string& modelFile, const std::string& textureName)
 {
     m_ModelFile = modelFile;

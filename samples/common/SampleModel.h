@@ -1,6 +1,7 @@
 // CSampleModel: the model that ModelDemo and ShaderDemo show, with the names of its files.
 #pragma once
 
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaModel.h>
 #include <Orna/OrnaSmartPtr.h>
 
@@ -18,6 +19,8 @@ public:
     // texture.
     void SetTexture(const std::string& textureFile);
     void Render() const;
+    // The current model as an animated model, or null (no model, or one that does not animate).
+    CAnimatedModel* Animated() const;
 
     const std::string& ModelFile() const { return m_ModelFile; }
     const std::string& TextureName() const { return m_TextureName; }

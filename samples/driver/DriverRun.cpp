@@ -1,6 +1,8 @@
 #include "DriverRun.h"
 #include "DriverX11.h"
 
+#include <Orna/OrnaImage.h>
+
 #include <X11Remote.h>
 
 #include <chrono>
@@ -118,6 +120,20 @@ TDisplay OpenDisplay()
     return TDisplay(XOpenDisplay(nullptr), &XCloseDisplay);
 }
 
+// Whether the X window of that title shows a frame: anything but the black it is made with.
+bool ShowsAFrame(Display* display, const std::string& title)
+{
+    CImage window;
+    if (X11::FindWindow(display, title) == None || !ReadScreen(display, title, window))
+        return false;
+    const CVector2<int> size = window.GetSize();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if ((window.GetPixel(x, y).ToARGB() & 0xFFFFFF) != 0)
+                return true;
+    return false;
+}
+
 // The layer the program's window came up on, LAYER_NONE when it ended or did not come up in time.
 TLayer WaitForWindow(CProgram& program, Display* display, const std::string& title)
 {
@@ -125,7 +141,7 @@ TLayer WaitForWindow(CProgram& program, Display* display, const std::string& tit
     WaitFor(START_SECONDS, [&] {
         if (program.HasEnded())
             return true;
-        if (display && X11::FindWindow(display, title) != None)
+        if (display && ShowsAFrame(display, title))
             layer = LAYER_X11;
         else if (program.Catches(SIGUSR1))
             layer = LAYER_HEADLESS;

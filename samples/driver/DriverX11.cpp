@@ -38,15 +38,14 @@ int Wait(Display* display, const std::string& title, double seconds)
     return 1;
 }
 
-// Reads the screen where the window of that title is (the whole screen for an empty title).
-int Screenshot(Display* display, const std::string& file, const std::string& title)
+bool ReadScreen(Display* display, const std::string& title, CImage& image)
 {
     const Window root = DefaultRootWindow(display);
     const Window window = title.empty() ? root : X11::FindWindow(display, title);
     if (window == None)
     {
         std::cerr << "OrnaSampleDriver: no window \"" << title << "\"\n";
-        return 1;
+        return false;
     }
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
@@ -58,14 +57,21 @@ int Screenshot(Display* display, const std::string& file, const std::string& tit
     if (!screen)
     {
         std::cerr << "OrnaSampleDriver: the screen cannot be read\n";
-        return 1;
+        return false;
     }
-    CImage image(CVector2<int>(attributes.width, attributes.height), PXF_A8R8G8B8);
+    image = CImage(CVector2<int>(attributes.width, attributes.height), PXF_A8R8G8B8);
     for (int y = 0; y < attributes.height; ++y)
         for (int x = 0; x < attributes.width; ++x)
             image.SetPixel(x, y, CColor(static_cast<std::uint32_t>(XGetPixel(screen, x, y)) | 0xFF000000));
     XDestroyImage(screen);
+    return true;
+}
 
+int Screenshot(Display* display, const std::string& file, const std::string& title)
+{
+    CImage image;
+    if (!ReadScreen(display, title, image))
+        return 1;
     ILogger::SetLogger(new CSilentLogger);
     try
     {

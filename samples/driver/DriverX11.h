@@ -8,10 +8,17 @@
 // macros such as CurrentTime that clash with their names).
 struct _XDisplay;
 
-namespace Orna::Driver {
+namespace Orna {
+
+class CImage;
+
+namespace Driver {
 
 // Waits at most `seconds` until a window of that title is shown.
 int Wait(_XDisplay* display, const std::string& title, double seconds);
+// The screen where the window of that title is (the whole screen for an empty title); false, with the reason on
+// the standard error, when there is no such window or the screen cannot be read.
+bool ReadScreen(_XDisplay* display, const std::string& title, CImage& image);
 // Saves the screen where the window of that title is (the whole screen for an empty title) as a picture.
 int Screenshot(_XDisplay* display, const std::string& file, const std::string& title);
 // Presses and releases the key X names so ("Escape", "F1").
@@ -19,4 +26,5 @@ int Key(_XDisplay* display, const std::string& name);
 // Types the text's characters, then Return.
 int Type(_XDisplay* display, const std::string& text);
 
-} // namespace Orna::Driver
+} // namespace Driver
+} // namespace Orna

@@ -37,12 +37,23 @@ struct TTexCoord
     std::int16_t T;
 };
 
-// The mesh as the file stores it: shared vertex and texture-coordinate records, triangles of indices into them.
+// A frame as the file stores it.
+struct TFrame
+{
+    std::string Name;
+    CVector3<float> Scale;
+    CVector3<float> Translate;
+    std::vector<TPackedVertex> Vertices;
+};
+
+// The mesh as the file stores it: shared vertex and texture-coordinate records, triangles of indices into them,
+// and for each vertex record the corner (triangle, corner) that made it.
 struct TTables
 {
     CVector3<float> Scale;
     CVector3<float> Translate;
     std::vector<TPackedVertex> Vertices;
+    std::vector<std::array<std::size_t, 2>> VertexCorners;
     std::vector<TTexCoord> TexCoords;
     std::vector<std::array<std::uint16_t, 6>> Triangles;
 };
@@ -69,7 +80,8 @@ unsigned char Compress(float value, float translate, float scale)
 }
 
 // Scale and translation that spread the mesh's extent on each axis over the 256 byte values.
-void FrameTransform(const CMesh& mesh, TTables& tables)
+template <class TTarget>
+void FrameTransform(const CMesh& mesh, TTarget& tables)
 {
     CVector3<float> low = mesh.Triangles()[0].Corners[0].Position, high = low;
     for (const TTriangle& triangle : mesh.Triangles())
@@ -85,12 +97,19 @@ void FrameTransform(const CMesh& mesh, TTables& tables)
     tables.Translate = low;
 }
 
-std::uint16_t VertexIndex(const TCorner& corner, TTables& tables, std::map<std::uint32_t, std::uint16_t>& known)
+template <class TTarget>
+TPackedVertex Packed(const TCorner& corner, const TTarget& frame)
 {
-    const TPackedVertex vertex{{Compress(corner.Position.x, tables.Translate.x, tables.Scale.x),
-                                Compress(corner.Position.y, tables.Translate.y, tables.Scale.y),
-                                Compress(corner.Position.z, tables.Translate.z, tables.Scale.z)},
-                               NearestNormal(corner.Normal)};
+    return TPackedVertex{{Compress(corner.Position.x, frame.Translate.x, frame.Scale.x),
+                          Compress(corner.Position.y, frame.Translate.y, frame.Scale.y),
+                          Compress(corner.Position.z, frame.Translate.z, frame.Scale.z)},
+                         NearestNormal(corner.Normal)};
+}
+
+std::uint16_t VertexIndex(const TCorner& corner, std::array<std::size_t, 2> place, TTables& tables,
+                          std::map<std::uint32_t, std::uint16_t>& known)
+{
+    const TPackedVertex vertex = Packed(corner, tables);
     const std::uint32_t key = vertex.Position[0] | vertex.Position[1] << 8 | vertex.Position[2] << 16 |
                               static_cast<std::uint32_t>(vertex.Normal) << 24;
     const auto found = known.find(key);
@@ -98,6 +117,7 @@ std::uint16_t VertexIndex(const TCorner& corner, TTables& tables, std::map<std::
         return found->second;
     ORNA_ASSERT(tables.Vertices.size() <= 0xFFFF);
     tables.Vertices.push_back(vertex);
+    tables.VertexCorners.push_back(place);
     return known[key] = static_cast<std::uint16_t>(tables.Vertices.size() - 1);
 }
 
@@ -120,12 +140,13 @@ TTables BuildTables(const CMesh& mesh, const CVector2<int>& skinSize)
     TTables tables;
     FrameTransform(mesh, tables);
     std::map<std::uint32_t, std::uint16_t> vertices, texCoords;
-    for (const TTriangle& triangle : mesh.Triangles())
+    for (std::size_t t = 0; t < mesh.Triangles().size(); ++t)
     {
+        const TTriangle& triangle = mesh.Triangles()[t];
         std::array<std::uint16_t, 6> indices;
         for (int k = 0; k < 3; ++k)
         {
-            indices[k] = VertexIndex(triangle.Corners[k], tables, vertices);
+            indices[k] = VertexIndex(triangle.Corners[k], {t, static_cast<std::size_t>(k)}, tables, vertices);
             indices[3 + k] = TexCoordIndex(triangle.Corners[k], skinSize, tables, texCoords);
         }
         tables.Triangles.push_back(indices);
@@ -168,7 +189,20 @@ private:
     std::vector<unsigned char>& m_Bytes;
 };
 
-void WriteHeader(CByteWriter& out, const TTables& tables, const CVector2<int>& skinSize, std::int32_t commandWords)
+// A later frame: the pose's corner for each vertex record of the first frame, compressed with the pose's own
+// scale and translation.
+TFrame LaterFrame(const TMD2Frame& frame, const TTables& tables)
+{
+    ORNA_ASSERT(frame.Pose.Triangles().size() == tables.Triangles.size());
+    TFrame later{frame.Name, {}, {}, {}};
+    FrameTransform(frame.Pose, later);
+    for (const std::array<std::size_t, 2>& place : tables.VertexCorners)
+        later.Vertices.push_back(Packed(frame.Pose.Triangles()[place[0]].Corners[place[1]], later));
+    return later;
+}
+
+void WriteHeader(CByteWriter& out, const TTables& tables, const CVector2<int>& skinSize, std::int32_t frames,
+                 std::int32_t commandWords)
 {
     const std::int32_t frameSize = static_cast<std::int32_t>(FRAME_HEADER_SIZE + 4 * tables.Vertices.size());
     const std::int32_t vertices = static_cast<std::int32_t>(tables.Vertices.size());
@@ -178,20 +212,20 @@ void WriteHeader(CByteWriter& out, const TTables& tables, const CVector2<int>& s
     const std::int32_t texCoordsOffset = skinsOffset + SKIN_NAME_SIZE;
     const std::int32_t trianglesOffset = texCoordsOffset + 4 * texCoords;
     const std::int32_t framesOffset = trianglesOffset + 12 * triangles;
-    const std::int32_t commandsOffset = framesOffset + frameSize;
+    const std::int32_t commandsOffset = framesOffset + frames * frameSize;
     for (std::int32_t field : {IDENT, VERSION, skinSize.x, skinSize.y, frameSize, 1, vertices, texCoords, triangles,
-                               commandWords, 1, skinsOffset, texCoordsOffset, trianglesOffset, framesOffset,
+                               commandWords, frames, skinsOffset, texCoordsOffset, trianglesOffset, framesOffset,
                                commandsOffset, commandsOffset + 4 * commandWords})
         out.Int(field);
 }
 
-void WriteFrame(CByteWriter& out, const TTables& tables)
+void WriteFrame(CByteWriter& out, const TFrame& frame)
 {
     for (float value :
-         {tables.Scale.x, tables.Scale.y, tables.Scale.z, tables.Translate.x, tables.Translate.y, tables.Translate.z})
+         {frame.Scale.x, frame.Scale.y, frame.Scale.z, frame.Translate.x, frame.Translate.y, frame.Translate.z})
         out.Float(value);
-    out.Text(FRAME_NAME, FRAME_NAME_SIZE);
-    for (const TPackedVertex& vertex : tables.Vertices)
+    out.Text(frame.Name, FRAME_NAME_SIZE);
+    for (const TPackedVertex& vertex : frame.Vertices)
     {
         for (unsigned char coordinate : vertex.Position)
             out.Byte(coordinate);
@@ -219,13 +253,17 @@ void WriteCommands(CByteWriter& out, const TTables& tables, const CVector2<int>&
 
 } // namespace
 
-CMD2Writer::CMD2Writer(const CMesh& mesh, const CVector2<int>& skinSize, const std::string& skinName)
+CMD2Writer::CMD2Writer(const CMesh& mesh, const CVector2<int>& skinSize, const std::string& skinName,
+                       const std::vector<TMD2Frame>& moreFrames)
 {
     ORNA_ASSERT(!mesh.Triangles().empty());
     const TTables tables = BuildTables(mesh, skinSize);
+    std::vector<TFrame> frames{{FRAME_NAME, tables.Scale, tables.Translate, tables.Vertices}};
+    for (const TMD2Frame& frame : moreFrames)
+        frames.push_back(LaterFrame(frame, tables));
     const std::int32_t commandWords = static_cast<std::int32_t>(10 * tables.Triangles.size() + 1);
     CByteWriter out(m_Bytes);
-    WriteHeader(out, tables, skinSize, commandWords);
+    WriteHeader(out, tables, skinSize, static_cast<std::int32_t>(frames.size()), commandWords);
     out.Text(skinName, SKIN_NAME_SIZE);
     for (const TTexCoord& texCoord : tables.TexCoords)
     {
@@ -235,7 +273,8 @@ CMD2Writer::CMD2Writer(const CMesh& mesh, const CVector2<int>& skinSize, const s
     for (const std::array<std::uint16_t, 6>& triangle : tables.Triangles)
         for (std::uint16_t index : triangle)
             out.Short(index);
-    WriteFrame(out, tables);
+    for (const TFrame& frame : frames)
+        WriteFrame(out, frame);
     WriteCommands(out, tables, skinSize);
 }
 

@@ -4,6 +4,7 @@
 // pictures to "Textures". The font and the shaders are copied in by the build.
 #include "MD2Writer.h"
 #include "MediaCatalogue.h"
+#include "Sway.h"
 
 #include <Orna/OrnaImagesLoader.h>
 #include <Orna/OrnaLogger.h>
@@ -33,6 +34,9 @@ public:
     CLoggerInstallation& operator=(const CLoggerInstallation&) = delete;
 };
 
+// The frames of the models' animation, "sway", after their first frame, "stand".
+const int SWAY_FRAMES = 8;
+
 void WriteMedia(const std::filesystem::path& folder)
 {
     for (const std::string& name : MediaFolders())
@@ -42,7 +46,8 @@ void WriteMedia(const std::filesystem::path& folder)
     {
         const CImage skin = model.PaintSkin();
         images.SaveToFile(&skin, (folder / "Textures" / model.SkinFile).string());
-        CMD2Writer(model.BuildMesh(), skin.GetSize(), model.SkinFile)
+        const CMesh mesh = model.BuildMesh();
+        CMD2Writer(mesh, skin.GetSize(), model.SkinFile, SwayFrames(mesh, SWAY_FRAMES))
             .Save((folder / "Models" / model.ModelFile).string());
     }
     for (const TSamplePicture& picture : SamplePictures())

@@ -12,6 +12,7 @@
 #include <string>
 
 using namespace Orna::Tests;
+using namespace std::string_literals;
 
 namespace {
 
@@ -233,6 +234,7 @@ const TErrorCase ERRORS[] = {
     // directives
     {"#bogus\n", "main.pcg(1,2): error: unknown directive '#bogus'"},
     {"  # 12\n", "main.pcg(1,5): error: unknown directive '#12'"},
+    {"#@\n", "main.pcg(1,2): error: unexpected character '@'"},
     {"#define\n", "main.pcg(1,2): error: #define needs a macro name"},
     {"#define 1 2\n", "main.pcg(1,9): error: #define needs a macro name"},
     {"#define defined 1\n", "main.pcg(1,9): error: 'defined' cannot be the name of a macro"},
@@ -249,6 +251,7 @@ const TErrorCase ERRORS[] = {
     {"#error Stop: the \"profile\" can't (do) this\n",
      "main.pcg(1,2): error: #error Stop: the \"profile\" can't (do) this"},
     {"#error\n", "main.pcg(1,2): error: #error"},
+    {"#error bad\x01\x7f \xc3\xa9t\xc3\xa9\n", "main.pcg(1,2): error: #error bad?? \xc3\xa9t\xc3\xa9"},
     {"#error 1e999\n", "main.pcg(1,8): error: numeric literal out of range"},
     // macro calls
     {"#define F(a, b) a\nfloat4 main() : COLOR { return F(1); }",
@@ -335,7 +338,7 @@ TEST_F(CgPreprocessor, ErrorsNameWhereTheAuthorWroteTheToken)
 TEST_F(CgPreprocessor, IncludedFilesAreFoundFromTheFolderOfTheFileThatIncludesThem)
 {
     const TFiles files = {
-        {"shaders/main.pcg", "#include \"lib/light.cgh\"\n"
+        {"shaders/main.pcg", "#include \"lib\\light.cgh\"\n"
                              "#define NAME(file) #file\n"
                              "#include NAME(lib/tint.cgh)\n"
                              "float4 main(float3 n : TEXCOORD0) : COLOR { return Tint(Light(n)); }\n"},
@@ -368,7 +371,7 @@ namespace {
 
 struct TIncludeErrorCase
 {
-    TFiles Files; // the program is main.pcg
+    TFiles Files; // the program is main.pcg, with the files it includes
     const char* Listing;
 };
 
@@ -396,6 +399,10 @@ const TIncludeErrorCase INCLUDE_ERRORS[] = {
      "inc/a.cgh(1,10): error: #include \"../missing.cgh\": the file 'missing.cgh' cannot be read"},
     {{{"main.pcg", "#include \"inc\"\n"}, {"inc/a.cgh", ""}},
      "main.pcg(1,10): error: #include \"inc\": the file 'inc' cannot be read"},
+    {{{"main.pcg", "#include \"a\0.cgh\"\n"s}, {"a", ""}},
+     "main.pcg(1,10): error: #include needs a file name in quotes"},
+    {{{"main.pcg", "#line 1 \"\x01\"\n#include \"\x02\"\n"}},
+     "?(1,10): error: #include \"?\": the file '?' cannot be read"},
     {{{"main.pcg", "#include \"main.pcg\"\n"}},
      "main.pcg(1,10): error: #include \"main.pcg\" makes a cycle: main.pcg "
      "-> main.pcg"},
@@ -492,6 +499,9 @@ TEST_F(CgPreprocessor, IncludeBoundsEndInTheirErrors)
     EXPECT_EQ(
         "main.pcg(1,10): error: #include \"big.cgh\": the file 'big.cgh' is larger than 1048576 bytes",
         Compile("main.pcg", {{"main.pcg", "#include \"big.cgh\"\n"}, {"big.cgh", std::string((1 << 20) + 1, ' ')}}));
+    const std::string quarter((1 << 20) - 8, ' ');
+    EXPECT_EQ("main.pcg(4,10): error: #include \"quarter.cgh\": the files of the program hold more than 4194304 bytes",
+              Compile("main.pcg", {{"main.pcg", Repeated("#include \"quarter.cgh\"\n", 4)}, {"quarter.cgh", quarter}}));
     // 2^20 tokens of an included file and the program's own.
     EXPECT_EQ("main.pcg(2,1): error: the program has more than 1048576 tokens",
               Compile("main.pcg", {{"main.pcg", "#include \"semicolons.cgh\"\nfloat4 main() : COLOR { return 1; }"},

@@ -72,6 +72,15 @@ bool SameVertices(const TTextDraw& a, const TTextDraw& b)
            });
 }
 
+// The vertices of the draws one after the other: the look draws its lines together, one draw for them all.
+TTextDraw Joined(const std::vector<TTextDraw>& draws)
+{
+    TTextDraw joined;
+    for (const TTextDraw& draw : draws)
+        joined.insert(joined.end(), draw.begin(), draw.end());
+    return joined;
+}
+
 // Where each text draw starts, in which vertex colour and with how many glyphs, for failure messages.
 std::string Describe(const std::vector<TTextDraw>& draws)
 {
@@ -154,7 +163,7 @@ protected:
     {
         const std::vector<TTextDraw> drawn = DrawnLines(look);
         const std::vector<TTextDraw> expected = ExpectedLines(lines, height);
-        if (drawn.size() == expected.size() && std::equal(drawn.begin(), drawn.end(), expected.begin(), SameVertices))
+        if (SameVertices(Joined(drawn), Joined(expected)))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "drawn: " << Describe(drawn) << "\nexpected: " << Describe(expected);
     }

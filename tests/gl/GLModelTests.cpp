@@ -3,6 +3,7 @@
 #include "ModelFileWriter.h"
 #include "OrnaTestDisplay.h"
 
+#include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaMediaManager.h>
@@ -158,4 +159,30 @@ TEST_F(GLModel, MDLModelShowsItsSkinWhereItsMatricesPutIt)
     CSmartPtr<CModel, CResourcePolicy> model = Load("square.mdl", SquareMDL().Bytes());
     const CColor colours[4] = {RED, BLUE, WHITE, YELLOW};
     ExpectSquare(Frame(model, Translation(80, 60)), 80, 60, colours);
+}
+
+TEST_F(GLModel, AnimatedModelHalfWayBetweenTwoFramesIsDrawnHalfWayBetweenTheirPlaces)
+{
+    CImage texture(CVector2<int>(16, 16), PXF_A8R8G8B8);
+    const CColor colours[4] = {RED, BLUE, WHITE, YELLOW};
+    FillQuadrants<CColor>(16, colours, [&](int x, int y, const CColor& colour) { texture.SetPixel(x, y, colour); });
+    CMediaManager::Instance().SaveMediaToFile(&texture, CFile("quadrants.png"));
+
+    // The square in frame "slide1", and 64 units to the right in frame "slide2".
+    CMD2File file = SquareMD2();
+    file.FrameName = "slide1";
+    file.AddFrame("slide2");
+    for (TFileVertex& vertex : file.MoreFrames[0].Vertices)
+        vertex.X = static_cast<std::uint8_t>(vertex.X + 64);
+    CSmartPtr<CModel, CResourcePolicy> model = Load("slide.md2", file.Bytes());
+    model->SetTexture("quadrants.png");
+    CAnimatedModel* animated = dynamic_cast<CAnimatedModel*>(model.Get());
+    ASSERT_NE(nullptr, animated);
+
+    ExpectSquare(Frame(model, Translation(20, 30)), 20, 30, colours);
+    animated->Play("slide", false);
+    animated->Advance(50);
+    ExpectSquare(Frame(model, Translation(20, 30)), 52, 30, colours);
+    animated->Advance(50);
+    ExpectSquare(Frame(model, Translation(20, 30)), 84, 30, colours);
 }

@@ -114,6 +114,18 @@ TEST_F(CGLOptionTest, FullScreenParsesLikeTheBooleanConverter)
     }
 }
 
+TEST_F(CGLOptionTest, DisplayOption_IsSavedAndRestoredLikeTheOthers)
+{
+    // The default here, with no DISPLAY, is the headless layer: the saved choice must be the other one.
+    ASSERT_EQ("Headless", RenderSystem().GetConfigOptions().at("Display").Value);
+    RenderSystem().SetConfigOption("Display", "X11");
+    Root().SaveConfig();
+    RestartRoot();
+    ASSERT_TRUE(Root().RestoreConfig());
+
+    EXPECT_EQ("X11", RenderSystem().GetConfigOptions().at("Display").Value);
+}
+
 // A render system whose options can go missing.
 class COptionlessRenderSystem : public COGLRenderSystem
 {
@@ -124,7 +136,7 @@ public:
 TEST(GLOptions, MissingOption_RaisesNamingIt)
 {
     CLogCapture log;
-    for (const char* name : {"Video Mode", "Color Depth", "Fullscreen"})
+    for (const char* name : {"Video Mode", "Color Depth", "Fullscreen", "Display"})
     {
         COptionlessRenderSystem renderSystem;
         renderSystem.RemoveOption(name);

@@ -1,18 +1,28 @@
 // The GL state the render system leaves behind: vertex arrays from declarations and buffers, buffer mappings,
 // matrices, texture combiners and colours.
+#include "OrnaOGLBuffer.h"
 #include "OrnaOGLDeclaration.h"
+#include "OrnaOGLException.h"
+#include "OrnaOGLExtensions.h"
+#include "OrnaOGLRenderSystem.h"
+#include "OrnaOGLTexture.h"
 #include "OrnaTestDisplay.h"
+#include "OrnaTestLog.h"
 
 #include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaSmartPtr.h>
+#include <Orna/OrnaTextureBase.h>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <vector>
 
 using namespace Orna;
@@ -148,6 +158,105 @@ TEST_F(CGLStateTest, Lock_MapsWithTheAccessOfItsFlags)
     }
 }
 
+TEST_F(CGLStateTest, Lock_OfARangeBeyondTheBufferFailsTheAssertion)
+{
+    CSmartPtr<IBufferBase> buffer(RenderSystem().CreateVB(4, 4, 0));
+    const struct
+    {
+        unsigned long Offset;
+        unsigned long Size;
+        bool Inside;
+    } cases[] = {{0, 0, true},   {0, 16, true},  {12, 4, true}, {16, 0, true},
+                 {17, 0, false}, {0, 17, false}, {8, 9, false}, {4, ~0ul, false}};
+    for (const auto& test : cases)
+    {
+        if (!test.Inside)
+        {
+            EXPECT_THROW(buffer->Lock(test.Offset, test.Size, 0), CAssertException) << test.Offset << "+" << test.Size;
+            continue;
+        }
+        EXPECT_NE(nullptr, buffer->Lock(test.Offset, test.Size, 0)) << test.Offset << "+" << test.Size;
+        buffer->Unlock();
+    }
+}
+
+TEST_F(CGLStateTest, Lock_ThatGLRefusesRaisesNamingTheBufferAndTheCall)
+{
+    CSmartPtr<IBufferBase> buffer(RenderSystem().CreateVB(4, 4, 0));
+    const std::string name = std::to_string(static_cast<const COGLBuffer*>(buffer.Get())->GetBufferId());
+    ASSERT_NE(nullptr, buffer->Lock(0, 0, 0));
+    // A buffer that is mapped already cannot be mapped again.
+    try
+    {
+        buffer->Lock(0, 0, 0);
+        ADD_FAILURE() << "the second lock gave memory";
+    }
+    catch (const COGLException& e)
+    {
+        EXPECT_EQ(0u, std::string(e.what()).find("Error OpenGL: Cannot map the vertex buffer " + name +
+                                                 " (glMapBufferARB)\n"))
+            << e.what();
+    }
+    EXPECT_TRUE(std::any_of(Log().Entries().begin(), Log().Entries().end(), [&](const std::string& entry) {
+        return entry.find("EXCEPTION COGLException in COGLBuffer::Lock --> Cannot map the vertex buffer " + name) == 0;
+    }));
+    buffer->Unlock();
+    EXPECT_NE(nullptr, buffer->Lock(0, 0, 0)) << "unlocked, it maps again";
+    buffer->Unlock();
+    // The refused map is a GL error, which the checked builds log.
+    Log().Clear();
+}
+
+// The plug-in the root loads keeps its GL entry points to itself, so this test draws with the test program's own
+// copy of the render system, whose entry point for range maps it can take away.
+TEST(GLBufferLocks, RangeLocks_WriteTheirRangeAndKeepTheRestUnlessDiscarded)
+{
+    CLogCapture log;
+    COGLRenderSystem renderSystem;
+    renderSystem.SetConfigOption("Video Mode", "64x64");
+    renderSystem.SetConfigOption("Color Depth", "32");
+    renderSystem.SetConfigOption("Fullscreen", "No");
+    ASSERT_NE(nullptr, renderSystem.Initialise(true, "Range locks"));
+    const PFNGLMAPBUFFERRANGEPROC rangeMapping = glMapBufferRange;
+    ASSERT_NE(nullptr, rangeMapping) << "Mesa offers GL_ARB_map_buffer_range";
+    struct TCase
+    {
+        unsigned long Flags;
+        bool RangeMapping;
+    };
+    const TCase cases[] = {{LOCK_WRITEONLY | LOCK_NOOVERWRITE, true},
+                           {LOCK_WRITEONLY | LOCK_DISCARD, true},
+                           {LOCK_WRITEONLY | LOCK_NOOVERWRITE, false},
+                           {LOCK_WRITEONLY | LOCK_DISCARD, false}};
+    std::vector<unsigned char> before(16);
+    std::iota(before.begin(), before.end(), 0);
+    for (const TCase& test : cases)
+    {
+        SCOPED_TRACE("flags " + std::to_string(test.Flags) + (test.RangeMapping ? ", range mapping" : ", whole"));
+        CBuffer<unsigned char> buffer = renderSystem.CreateVertexBuffer<unsigned char>(16, 0, before.data());
+        glMapBufferRange = test.RangeMapping ? rangeMapping : nullptr;
+        unsigned char* range = buffer.Lock(4, 4, test.Flags);
+        std::fill(range, range + 4, 0xAB);
+        buffer.Unlock();
+        glMapBufferRange = rangeMapping;
+
+        const unsigned char* read = buffer.Lock(0, 0, LOCK_READONLY);
+        const std::vector<unsigned char> after(read, read + 16);
+        buffer.Unlock();
+        const auto bytes = [](const std::vector<unsigned char>& all, int first, int end) {
+            return std::vector<unsigned char>(all.begin() + first, all.begin() + end);
+        };
+        EXPECT_EQ(std::vector<unsigned char>(4, 0xAB), bytes(after, 4, 8));
+        // A discarded buffer's other bytes may be anything.
+        if (test.Flags & LOCK_NOOVERWRITE)
+        {
+            EXPECT_EQ(bytes(before, 0, 4), bytes(after, 0, 4));
+            EXPECT_EQ(bytes(before, 8, 16), bytes(after, 8, 16));
+        }
+    }
+    renderSystem.Shutdown();
+}
+
 TEST_F(CGLStateTest, Buffers_KeepWhatIsWrittenAndLockAtTheOffset)
 {
     const std::vector<unsigned short> indices = {7, 1, 5, 3, 2, 9};
@@ -261,3 +370,91 @@ TEST_F(CGLStateTest, PrintInfos_WritesVendorRendererAndVersion)
 }
 
 } // namespace
+
+namespace {
+
+GLint IntegerState(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+} // namespace
+
+TEST_F(CGLStateTest, StateAlreadySet_IsNotSentToGLAgain)
+{
+    // After each call GL is changed behind the render system's back; the same call again leaves that change in
+    // place only when the render system knows the value is set and makes no GL call for it.
+    CSmartPtr<ITextureBase, CResourcePolicy> texture(
+        RenderSystem().CreateTexture(CVector2<int>(4, 4), PXF_A8R8G8B8, TEX_NOMIPMAP));
+    const GLuint textureName = static_cast<const COGLTexture*>(texture.Get())->GetTextureId();
+    struct TCase
+    {
+        const char* State;
+        std::function<void(IRenderSystem&)> Set;
+        std::function<void()> ChangeBehind;
+        std::function<bool()> ChangeIsThere;
+    };
+    const TCase cases[] = {
+        {"blend factors", [](IRenderSystem& r) { r.SetupAlphaBlending(BLEND_SRCALPHA, BLEND_INVSRCALPHA); },
+         [] { glBlendFunc(GL_ONE, GL_ZERO); }, [] { return IntegerState(GL_BLEND_SRC) == GL_ONE; }},
+        {"blending", [](IRenderSystem& r) { r.Enable(RENDER_ALPHABLEND, true); }, [] { glDisable(GL_BLEND); },
+         [] { return !glIsEnabled(GL_BLEND); }},
+        {"depth writes", [](IRenderSystem& r) { r.Enable(RENDER_ZWRITE, false); }, [] { glDepthMask(GL_TRUE); },
+         [] { return IntegerState(GL_DEPTH_WRITEMASK) == GL_TRUE; }},
+        {"culling", [](IRenderSystem& r) { r.Enable(RENDER_BACKFACECULLING, true); }, [] { glDisable(GL_CULL_FACE); },
+         [] { return !glIsEnabled(GL_CULL_FACE); }},
+        {"bound texture", [&](IRenderSystem& r) { r.SetTexture(1, texture.Get()); },
+         [] { glBindTexture(GL_TEXTURE_2D, 0); }, [] { return IntegerState(GL_TEXTURE_BINDING_2D) == 0; }},
+        {"combiner", [](IRenderSystem& r) { r.SetupTextureUnit(1, TXO_COLOR_ADD, TXA_TEXTURE, TXA_DIFFUSE, CColor()); },
+         [] { glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE); },
+         [] { return TextureEnvironment(GL_COMBINE_RGB_ARB) == GL_MODULATE; }},
+        {"clear colour", [](IRenderSystem& r) { r.SetClearColor(CColor(0x10, 0x20, 0x30)); },
+         [] { glClearColor(1, 1, 1, 1); },
+         [] {
+             GLfloat color[4] = {};
+             glGetFloatv(GL_COLOR_CLEAR_VALUE, color);
+             return color[0] == 1.0f;
+         }},
+    };
+    ASSERT_NE(0u, textureName);
+    for (const TCase& test : cases)
+    {
+        test.Set(RenderSystem());
+        test.ChangeBehind();
+        test.Set(RenderSystem());
+        EXPECT_TRUE(test.ChangeIsThere()) << test.State;
+    }
+}
+
+TEST_F(CGLStateTest, ANewWindowsContextGetsEveryValueAgain)
+{
+    RenderSystem().Enable(RENDER_ALPHABLEND, true);
+    RenderSystem().SetupAlphaBlending(BLEND_ONE, BLEND_ONE);
+    RenderSystem().Shutdown();
+    OpenWindow(64, 64);
+
+    RenderSystem().Enable(RENDER_ALPHABLEND, true);
+    RenderSystem().SetupAlphaBlending(BLEND_ONE, BLEND_ONE);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(GL_ONE, IntegerState(GL_BLEND_SRC));
+    EXPECT_EQ(GL_ONE, IntegerState(GL_BLEND_DST));
+}
+
+TEST_F(CGLStateTest, GLErrors_AreLoggedWithTheCallThatMadeThem)
+{
+#if !defined(ORNA_GL_CHECKS)
+    GTEST_SKIP() << "only debug and sanitizer builds check GL calls";
+#else
+    // GL refuses a negative width; the texture's memory copy then refuses the size as well.
+    EXPECT_THROW(RenderSystem().CreateTexture(CVector2<int>(-4, 4), PXF_A8R8G8B8, TEX_NOMIPMAP), CAssertException);
+    const auto logged = [this](const std::string& start) {
+        return std::any_of(Log().Entries().begin(), Log().Entries().end(),
+                           [&](const std::string& entry) { return entry.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(logged("WARNING - OpenGL error GL_INVALID_VALUE after glTexImage2D(GL_TEXTURE_2D, level,"));
+    EXPECT_TRUE(logged("WARNING - OpenGL: ")) << "the driver's own message, through KHR_debug";
+    Log().Clear();
+#endif
+}

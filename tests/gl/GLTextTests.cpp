@@ -18,23 +18,30 @@ const unsigned int WIDTH = 240;
 const unsigned int HEIGHT = 120;
 const CColor BACKGROUND(0x00, 0x00, 0x40);
 
-// Draws its strings over the background.
+// Draws its strings over the background, one by one or all together in one batch.
 class CTextApp : public CTestApp
 {
 public:
-    explicit CTextApp(std::vector<CGraphicString> strings) : m_Strings(std::move(strings)) {}
+    explicit CTextApp(std::vector<CGraphicString> strings, bool together = false)
+        : m_Strings(std::move(strings)), m_Together(together)
+    {
+    }
 
 protected:
     void Init() override { SetUpTextScene(*GetRenderSystem(), WIDTH, HEIGHT, BACKGROUND, 20); }
 
     void Draw() override
     {
-        for (const CGraphicString& string : m_Strings)
-            string.Draw();
+        if (m_Together)
+            CFontManager::Instance().DrawStrings(m_Strings.begin(), m_Strings.end());
+        else
+            for (const CGraphicString& string : m_Strings)
+                string.Draw();
     }
 
 private:
     std::vector<CGraphicString> m_Strings;
+    bool m_Together;
 };
 
 struct TLitPixels
@@ -79,9 +86,9 @@ protected:
     CGLTextTest() { OpenWindow(WIDTH, HEIGHT); }
 
     // The second frame, so that nothing of the window's first showing is left.
-    CFrame DrawStrings(const std::vector<CGraphicString>& strings)
+    CFrame DrawStrings(const std::vector<CGraphicString>& strings, bool together = false)
     {
-        CTextApp app(strings);
+        CTextApp app(strings, together);
         EXPECT_EQ(2, RunFrames(app, 2));
         return app.LastFrame();
     }
@@ -126,4 +133,26 @@ TEST_F(CGLTextTest, EveryLineOfAStringShowsOnItsOwnLine)
                                 static_cast<unsigned int>(height)},
                                BACKGROUND, 0));
     EXPECT_GT(CountLitPixels(frame, CRectangle(20, 15 + 2 * height, width, height), white).Inside, 0);
+}
+
+TEST_F(CGLTextTest, StringsDrawnTogetherShowTheSamePixelsAsDrawnOneByOne)
+{
+    CFontManager::Instance().LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "Serif", 31);
+    // Two fonts in turn, translucent colours, strings over each other and past the window's edges.
+    const std::vector<CGraphicString> strings = {
+        {CVector2<int>(4, 2), "Orna Hg|_{}", CColor(0x00, 0xFF, 0x00), "Font"},
+        {CVector2<int>(-6, 20), "Serif W\tj\nfi", CColor(0xFF, 0x80, 0x20, 0xA0), "Serif"},
+        {CVector2<int>(30, 30), "over the serif", CColor(0xFF, 0xFF, 0xFF, 0x60), "Font"},
+        {CVector2<int>(200, 100), "beyond the edge", CColor(0xFF, 0x00, 0xFF), "Font"},
+    };
+    const CFrame oneByOne = DrawStrings(strings);
+    const CFrame together = DrawStrings(strings, true);
+    ASSERT_EQ(oneByOne.GetWidth(), together.GetWidth());
+    ASSERT_EQ(oneByOne.GetHeight(), together.GetHeight());
+    int differing = 0;
+    for (unsigned int y = 0; y < oneByOne.GetHeight(); ++y)
+        for (unsigned int x = 0; x < oneByOne.GetWidth(); ++x)
+            differing += oneByOne.GetPixel(x, y) != together.GetPixel(x, y);
+    EXPECT_EQ(0, differing);
+    EXPECT_GT(CountLitPixels(together, CRectangle(0, 0, WIDTH, HEIGHT), CColor(0xFF, 0xFF, 0xFF)).Inside, 500);
 }

@@ -95,8 +95,7 @@ TEST(DevILDecoding, WhatDevILRefusesOrDeliversTooLargeIsRefusedWithItsReason)
         }
     };
     EXPECT_EQ(0u, refusal(text, "png", ENGINE_IMAGE_LIMITS).find("DevIL (png): DevIL could not decode the file"));
-    EXPECT_EQ("DevIL (xyz): DevIL knows no format by the extension \"xyz\"",
-              refusal(text, "xyz", ENGINE_IMAGE_LIMITS));
+    EXPECT_EQ("DevIL (xyz): DevIL knows no format by the extension \"xyz\"", refusal(text, "xyz", ENGINE_IMAGE_LIMITS));
     EXPECT_EQ("DevIL (bmp): the picture of 30 x 20 pixels is larger than the limit", refusal(bmp, "bmp", small));
     EXPECT_EQ("decoded", refusal(bmp, "bmp", ENGINE_IMAGE_LIMITS));
 }

@@ -57,6 +57,18 @@ TEST(PCXDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
     }
 }
 
+TEST(PCXDecoder, EightBitPicturesWithoutTheirPaletteAreGreyLevels)
+{
+    // Indices 0, 0x40, 0x80, 0xC8 (the last in a run of one, as bytes of the top two bits set must be).
+    TBytes file = Pcx(PatternPicture(4, 1, {0xFF000000}), 8, 1).Bytes();
+    file.resize(128);
+    file.insert(file.end(), {0x00, 0x40, 0x80, 0xC1, 0xC8});
+    TBytes expected;
+    for (std::uint32_t grey : {0x00u, 0x40u, 0x80u, 0xC8u})
+        AppendLE(expected, grey * 0x010101u | 0xFF000000u, 4);
+    EXPECT_EQ(Describe(expected), Decoded(DecodePCX, file));
+}
+
 TEST(PCXDecoder, RunsGoOnAcrossPlanesAndLinesAndACutFileEndsInZeros)
 {
     // 2 x 3 pixels of 3 planes, 2 bytes a plane line: one run of 15 bytes of 0x50 covers the first two lines and
@@ -72,7 +84,7 @@ TEST(PCXDecoder, RunsGoOnAcrossPlanesAndLinesAndACutFileEndsInZeros)
     EXPECT_EQ(Describe(expected), Decoded(DecodePCX, file));
 }
 
-TEST(PCXDecoder, BadHeadersAndMissingPalettesAreRefusedWithTheirReason)
+TEST(PCXDecoder, BadHeadersAreRefusedWithTheirReason)
 {
     const TPicture many = PatternPicture(13, 3, {0xFF102030, 0xFF405060});
     const auto patched = [](TBytes bytes, std::size_t at, std::uint32_t value, int size) {
@@ -80,9 +92,6 @@ TEST(PCXDecoder, BadHeadersAndMissingPalettesAreRefusedWithTheirReason)
         return bytes;
     };
     const TBytes planes = Pcx(many, 8, 3).Bytes();
-    const TBytes paletted = Pcx(many, 8, 1).Bytes();
-    TBytes noMarker = paletted;
-    noMarker[noMarker.size() - 769] = 0;
     const struct
     {
         const char* Name;
@@ -99,9 +108,6 @@ TEST(PCXDecoder, BadHeadersAndMissingPalettesAreRefusedWithTheirReason)
         {"right edge before the left", patched(planes, 4, 20, 2), "PCX: the picture of -7 x 3 pixels has no pixels"},
         {"lines too short", patched(planes, 66, 12, 2),
          "PCX: the 12 bytes a plane line (byte 66) cannot hold 13 pixels"},
-        {"8 bits without the palette marker", noMarker, "PCX: the 8-bit picture has no 256-colour palette"},
-        {"8 bits cut inside the palette", TBytes(paletted.begin(), paletted.end() - 100),
-         "PCX: the 8-bit picture has no 256-colour palette"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(0u, Refusal(DecodePCX, c.File).find(c.Reason)) << c.Name << ": " << Refusal(DecodePCX, c.File);

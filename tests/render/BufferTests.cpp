@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace Orna;
 using Tests::CRecordingRenderSystem;
@@ -82,4 +85,69 @@ TEST_F(Buffer, FillWithoutDataAndEmptyHandlesAssert)
     const std::string empty = AssertionText([](CRecordingRenderSystem&) { CBuffer<int>().Lock(); }, m_RenderSystem);
     EXPECT_EQ(0u, empty.find("Unsatisfied condition\n\nm_pData != NULL\nOrnaSmartPtr (")) << empty;
     EXPECT_EQ(nullptr, CBuffer<int>().GetBuffer());
+}
+
+TEST_F(Buffer, FillOrLockBeyondTheBuffer_FailsTheAssertionAndTouchesNothing)
+{
+    // A buffer of four ints: 16 bytes.
+    CBuffer<int> buffer = m_RenderSystem.CreateVertexBuffer<int>(4, 0);
+    m_RenderSystem.TakeCalls();
+    const int eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct TCase
+    {
+        const char* Call;
+        std::function<void()> Run;
+        const char* Condition;
+    };
+    const TCase cases[] = {
+        {"Fill(8)", [&] { buffer.Fill(eight, 8); }, "count <= GetCount()"},
+        {"Lock(17, 0)", [&] { buffer.Lock(17, 0, 0); }, "offset <= bytes && size <= bytes - offset"},
+        {"Lock(0, 17)", [&] { buffer.Lock(0, 17, 0); }, "offset <= bytes && size <= bytes - offset"},
+        {"Lock(8, 9)", [&] { buffer.Lock(8, 9, 0); }, "offset <= bytes && size <= bytes - offset"},
+        {"Lock(4, ~0)", [&] { buffer.Lock(4, ~0ul, 0); }, "offset <= bytes && size <= bytes - offset"},
+    };
+    for (const TCase& test : cases)
+    {
+        try
+        {
+            test.Run();
+            ADD_FAILURE() << test.Call << " went through";
+        }
+        catch (const CAssertException& e)
+        {
+            EXPECT_EQ(0u, std::string(e.what()).find(std::string("Unsatisfied condition\n\n") + test.Condition))
+                << test.Call << ": " << e.what();
+        }
+        EXPECT_TRUE(m_RenderSystem.TakeCalls().empty()) << test.Call << " reached the buffer";
+    }
+    EXPECT_EQ(std::vector<unsigned char>(16, 0), CRecordingRenderSystem::BufferBytes(buffer.GetBuffer()));
+
+    // The whole buffer and nothing at its end are inside.
+    buffer.Fill(eight, 4);
+    buffer.Lock(16, 0, 0);
+    buffer.Unlock();
+    EXPECT_EQ(0, std::memcmp(eight, CRecordingRenderSystem::BufferBytes(buffer.GetBuffer()).data(), 16));
+}
+
+TEST_F(Buffer, ALockThatGivesNoMemory_FailsTheAssertionInsteadOfBeingWrittenThrough)
+{
+    // What a render system's buffer returns when it cannot be mapped and says nothing.
+    class CUnmappableBuffer : public IBufferBase
+    {
+    public:
+        CUnmappableBuffer() : IBufferBase(4) {}
+        void* Lock(unsigned long, unsigned long, unsigned long) override { return nullptr; }
+        void Unlock() override {}
+    };
+    CBuffer<int> buffer(new CUnmappableBuffer);
+    const int four[4] = {1, 2, 3, 4};
+    try
+    {
+        buffer.Fill(four, 4);
+        ADD_FAILURE() << "the fill went through";
+    }
+    catch (const CAssertException& e)
+    {
+        EXPECT_EQ(0u, std::string(e.what()).find("Unsatisfied condition\n\nlocked != NULL")) << e.what();
+    }
 }

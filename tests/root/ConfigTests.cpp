@@ -1,14 +1,20 @@
 #include "OrnaRecordingRenderSystem.h"
 #include "OrnaTestEngine.h"
 #include "OrnaTestLog.h"
+#include "OrnaTestProcess.h"
+#include "WriteFailures.h"
 
 #include <Orna/OrnaRoot.h>
 #include <Orna/OrnaXMLConfigFile.h>
 
 #include <gtest/gtest.h>
 
+#include "internal/ConfigText.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <sys/stat.h>
 
 using namespace Orna;
 using Tests::CRecordingRenderSystem;
@@ -26,7 +32,31 @@ class RootConfig : public Tests::CEngineTest
 {
 };
 
+// The names of the working directory's entries, in order.
+std::vector<std::string> FolderListing()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 const std::string DECLARATION = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"Yes\" ?>\n";
+
+std::string Repeated(const std::string& text, int count)
+{
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// `depth` elements, each holding the next.
+std::string NestedElements(int depth)
+{
+    return Repeated("<a>", depth) + Repeated("</a>", depth);
+}
 
 } // namespace
 
@@ -51,25 +81,67 @@ TEST_F(ConfigFile, LoadTakesPropertiesOfAnyRootElementLaterOnesWinning)
     EXPECT_TRUE(config.GetSettingsMap().empty());
 }
 
-TEST_F(ConfigFile, UnreadableOrRootlessFilesAreRefusedWithTheirMessage)
+TEST_F(ConfigFile, UnreadableRootlessOrUnboundedFilesAreRefusedWithTheirMessageAndAddNothing)
 {
     Tests::WriteFile("broken.xml", "<properties><property name=");
     Tests::WriteFile("rootless.xml", std::string(DECLARATION) + "<!-- nothing -->\n");
+    std::filesystem::create_directory("folder.xml");
+    ASSERT_EQ(0, mkfifo("pipe.xml", 0644));
+    Tests::WriteFile("nested.xml", NestedElements(50000));
+    Tests::WriteFile("long.xml", "<properties>" + std::string(Config::MAX_CONFIG_BYTES, ' ') + "</properties>");
+    const auto cannotOpen = [](const std::string& file) {
+        return "Cannot open config file \"" + file + "\", default settings will be used !";
+    };
+    const auto refused = [](const std::string& file, const std::string& reason) {
+        return "WARNING - Config file \"" + file + "\" is refused: " + reason;
+    };
     const struct
     {
-        const char* File;
-        const char* Entry;
+        std::string File;
+        std::vector<std::string> Entries;
     } cases[] = {
-        {"missing.xml", "Cannot open config file \"missing.xml\", default settings will be used !"},
-        {"broken.xml", "Cannot open config file \"broken.xml\", default settings will be used !"},
-        {"rootless.xml", "Invalid config file \"rootless.xml\" file, default settings will be used !"},
+        {"missing.xml", {cannotOpen("missing.xml")}},
+        {"broken.xml", {cannotOpen("broken.xml")}},
+        {"rootless.xml", {"Invalid config file \"rootless.xml\" file, default settings will be used !"}},
+        {"folder.xml", {refused("folder.xml", "it is not a regular file"), cannotOpen("folder.xml")}},
+        {"pipe.xml", {refused("pipe.xml", "it is not a regular file"), cannotOpen("pipe.xml")}},
+        {"nested.xml",
+         {refused("nested.xml", "it holds more than 256 elements that are not empty"), cannotOpen("nested.xml")}},
+        {"long.xml", {refused("long.xml", "it holds more than 1048576 bytes"), cannotOpen("long.xml")}},
     };
     for (const auto& c : cases)
     {
         m_Log.Clear();
         CXMLConfigFile config;
+        config.GetSettingsMap()["Kept"] = "yes";
         EXPECT_FALSE(config.Load(c.File)) << c.File;
-        EXPECT_EQ(std::vector<std::string>{c.Entry}, m_Log.Entries());
+        EXPECT_EQ(c.Entries, m_Log.Entries());
+        EXPECT_EQ((std::map<std::string, std::string>{{"Kept", "yes"}}), config.GetSettingsMap()) << c.File;
+    }
+}
+
+TEST_F(ConfigFile, TheBoundsLeaveRoomForFarMoreThanAConfigurationHolds)
+{
+    std::string properties;
+    for (int i = 0; i < 5000; ++i)
+        properties += "<property name=\"Option " + std::to_string(i) + "\" value=\"x\" />\n";
+    const struct
+    {
+        const char* Case;
+        std::string Text;
+        std::size_t Settings;
+    } cases[] = {
+        {"256 nested elements", NestedElements(256), 0},
+        {"5000 empty properties", "<properties>\n" + properties + "</properties>", 5000},
+        {"255 properties with end tags in their root",
+         "<properties>" + Repeated("<property name=\"a\" value=\"b\"></property>", 255) + "</properties>", 1},
+    };
+    for (const auto& c : cases)
+    {
+        Tests::WriteFile("large.xml", c.Text);
+        CXMLConfigFile config;
+        EXPECT_TRUE(config.Load("large.xml")) << c.Case;
+        EXPECT_EQ(c.Settings, config.GetSettingsMap().size()) << c.Case;
     }
 }
 
@@ -89,6 +161,13 @@ TEST_F(ConfigFile, SaveWritesTheOptionsInNameOrder)
                               "    <property name=\"Beta\" value=\"2\" />\n"
                               "</properties>\n");
     EXPECT_TRUE(std::regex_match(text, expected)) << text;
+}
+
+TEST_F(ConfigFile, SaveLeavesNothingBesideTheFile)
+{
+    ASSERT_TRUE(CXMLConfigFile().Save("saved.xml", {}));
+    ASSERT_TRUE(CXMLConfigFile().Save("saved.xml", {}));
+    EXPECT_EQ(std::vector<std::string>{"saved.xml"}, FolderListing());
 }
 
 TEST_F(ConfigFile, SaveReportsAFileItCannotWrite)
@@ -203,3 +282,112 @@ TEST_F(RootConfig, SaveIntoAnUnwritableFileIsLogged)
     Root().SaveConfig();
     EXPECT_EQ(std::vector<std::string>{"Cannot save the config file (config.xml) !"}, Log().Entries());
 }
+
+TEST_F(RootConfig, RestoreOfAFileNestedTooDeepKeepsTheDefaultsAndTheFile)
+{
+    CRecordingRenderSystem openGL("OpenGL");
+    Root().AddRenderSystem(&openGL);
+    const std::string nested = "<properties><property name=\"RenderSystem\" value=\"OpenGL\" /><property "
+                               "name=\"Video Mode\" value=\"800x600\" />" +
+                               NestedElements(50000) + "</properties>";
+    Tests::WriteFile("config.xml", nested);
+    Log().Clear();
+    EXPECT_FALSE(Root().RestoreConfig());
+    EXPECT_EQ(nullptr, Root().GetRenderSystem());
+    EXPECT_EQ("640x480", openGL.GetConfigOptions()["Video Mode"].Value);
+    ASSERT_EQ(2u, Log().Entries().size());
+    EXPECT_EQ(0u, Log().Entries()[0].find("WARNING - Config file \"config.xml\" is refused: "));
+    EXPECT_EQ(nested, Tests::ReadFile("config.xml"));
+}
+
+namespace {
+
+// A way for the writes of the save to fail, set up in the child process that saves.
+struct TWriteFailure
+{
+    const char* Name;
+    bool KeepsAnOldFile; // config.xml holds an earlier configuration; otherwise a folder stands in its place
+    std::string (*SetUp)();
+};
+
+void PrintTo(const TWriteFailure& failure, std::ostream* out)
+{
+    *out << failure.Name;
+}
+
+// What a folder holds: each entry's name and, for a file, its bytes.
+std::map<std::string, std::string> FolderContents()
+{
+    std::map<std::string, std::string> contents;
+    for (const std::string& name : FolderListing())
+        contents[name] = std::filesystem::is_regular_file(name) ? Tests::ReadFile(name) : "(folder)";
+    return contents;
+}
+
+// What differs between two looks at a folder, or the empty string.
+std::string FolderChanges(const std::map<std::string, std::string>& before,
+                          const std::map<std::string, std::string>& after)
+{
+    std::string changes;
+    for (const auto& [name, contents] : before)
+    {
+        const auto now = after.find(name);
+        if (now == after.end())
+            changes += name + " is gone; ";
+        else if (now->second != contents)
+            changes += name + " holds " + std::to_string(now->second.size()) + " bytes instead of its " +
+                       std::to_string(contents.size()) + "; ";
+    }
+    for (const auto& [name, contents] : after)
+        if (!before.count(name))
+            changes += name + " is left beside it; ";
+    return changes;
+}
+
+class FailingConfigSave : public RootConfig, public testing::WithParamInterface<TWriteFailure>
+{
+};
+
+TEST_P(FailingConfigSave, ReportsTheFailureAndLeavesTheOldFileAndNoTemporary)
+{
+    const TWriteFailure& failure = GetParam();
+    CRecordingRenderSystem openGL("OpenGL");
+    Root().SetRenderSystem(&openGL);
+    if (failure.KeepsAnOldFile)
+        Tests::WriteFile("config.xml",
+                         "<properties><property name=\"RenderSystem\" value=\"Earlier\" /></properties>\n");
+    else
+        std::filesystem::create_directory("config.xml");
+
+    const std::string outcome = Tests::RunInChildProcess([&]() -> std::string {
+        if (std::string impossible = failure.SetUp(); !impossible.empty())
+            return "SKIP " + impossible;
+        const std::map<std::string, std::string> before = FolderContents();
+        Log().Clear();
+        Root().SaveConfig();
+        std::string found;
+        if (Log().Entries() != std::vector<std::string>{"Cannot save the config file (config.xml) !"})
+            found += "the save is not reported as failed (" + std::to_string(Log().Entries().size()) +
+                     " entries: " + (Log().Entries().empty() ? "" : Log().Entries().front()) + "); ";
+        return found + FolderChanges(before, FolderContents());
+    });
+    if (outcome.rfind("SKIP ", 0) == 0)
+        GTEST_SKIP() << "no " << failure.Name << " here: " << outcome.substr(5);
+    EXPECT_EQ("", outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, FailingConfigSave,
+    testing::Values(TWriteFailure{"file-size limit of 0", true, [] { return Tests::LimitFileSize(0); }},
+                    TWriteFailure{"file-size limit the file reaches", true, [] { return Tests::LimitFileSize(100); }},
+                    TWriteFailure{"full device", true, [] { return Tests::MountFullDevice("full", {"config.xml"}); }},
+                    TWriteFailure{"folder in the way", false, [] { return std::string(); }}),
+    [](const testing::TestParamInfo<TWriteFailure>& info) {
+        std::string name = info.param.Name;
+        for (char& c : name)
+            if (c == ' ' || c == '-')
+                c = '_';
+        return name;
+    });
+
+} // namespace

@@ -128,6 +128,13 @@ std::vector<std::string> CSampleRun::LogLines() const
     return ReadLines(m_Directory + "/orna.log");
 }
 
+namespace {
+
+// The start of what the builds that check GL calls log for each GL error.
+const char* const GL_ERROR = "WARNING - OpenGL error ";
+
+} // namespace
+
 testing::AssertionResult IsCompleteLog(const std::vector<std::string>& lines, const std::string& title)
 {
     static const std::regex header(R"( Orna::Engine v0\.5\.0 - Event log - \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
@@ -158,6 +165,8 @@ testing::AssertionResult IsCompleteLog(const std::vector<std::string>& lines, co
     {
         if (!EntryText(lines[i], text))
             return testing::AssertionFailure() << "line " << i + 1 << " of the log is no entry: \"" << lines[i] << "\"";
+        if (text.rfind(GL_ERROR, 0) == 0)
+            return testing::AssertionFailure() << "line " << i + 1 << " of the log is a GL error: \"" << text << "\"";
         if (reached < milestones.size() && text == milestones[reached])
             ++reached;
     }

@@ -64,7 +64,8 @@ private:
 };
 
 // Whether `lines` are a whole engine log of a sample run: the header, the start-up with the capability report,
-// the initialisation of the window titled `title`, the shutdown ending with "<-- Shutdown Root", and the footer.
+// the initialisation of the window titled `title`, the shutdown ending with "<-- Shutdown Root", and the footer,
+// without a GL error (which the builds that check GL calls log).
 testing::AssertionResult IsCompleteLog(const std::vector<std::string>& lines, const std::string& title);
 
 } // namespace Orna::Tests

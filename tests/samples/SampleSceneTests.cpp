@@ -293,6 +293,34 @@ TEST_F(ModelDemoTest, LoadWithOneFileReportsTheParameterErrorAndChangesNothing)
     Quit();
 }
 
+TEST_F(ModelDemoTest, AnimationCommandsListPlayAndStopWithTheInformationTextNamingTheAnimationPlayed)
+{
+    CFrame before;
+    ASSERT_NO_FATAL_FAILURE(Start(MODEL_DEMO, before));
+    ASSERT_NO_FATAL_FAILURE(OpenConsole());
+
+    Submit("anims");
+    EXPECT_TRUE(WaitForCapture(HasPixels(CONSOLE_PANEL, IsLightGreen, 20, "the list of animations in light green"),
+                               CHANGE_SECONDS));
+    CFrame refused;
+    SubmitFailing("anim walk", refused);
+    EXPECT_EQ(CountChangedPixels(before, refused, INFORMATION_TEXT, 0), 0u) << "the information text changed";
+
+    const auto informationText = [&](bool changed) {
+        return [&before, changed](const CFrame& frame) {
+            if ((CountChangedPixels(before, frame, INFORMATION_TEXT, 24) > 0) == changed)
+                return testing::AssertionSuccess();
+            return testing::AssertionFailure()
+                   << (changed ? "the information text names no animation" : "the information text still changed");
+        };
+    };
+    Submit("anim sway");
+    EXPECT_TRUE(WaitForCapture(informationText(true), CHANGE_SECONDS));
+    Submit("anim");
+    EXPECT_TRUE(WaitForCapture(informationText(false), CHANGE_SECONDS));
+    Quit();
+}
+
 // How a copy of ShaderDemo's model looks: its pixels (those of its half that are not background) and their
 // colours.
 struct TCopyLook

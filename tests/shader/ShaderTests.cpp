@@ -54,6 +54,19 @@ TEST_F(ShaderHandle, BareNameThroughSearchPath_IsRegisteredUnderTheBareName)
     EXPECT_EQ((TCalls{"CreateShader(Shader1, 0)", "CreateShader(Shader2, 0)"}), m_RenderSystem.TakeCalls());
 }
 
+TEST_F(ShaderHandle, ProgramFoundThroughSearchPath_IncludesFilesFromItsOwnFolder)
+{
+    std::filesystem::create_directory("Shaders");
+    WriteFile("Shaders/moved.vcg", "#include \"move.cgh\"\n");
+    WriteFile("Shaders/move.cgh", MOVE_PROGRAM);
+    CMediaManager::Instance().AddSearchPath("Shaders");
+    CShader shader;
+    shader.LoadFromFile("moved.vcg");
+
+    ASSERT_NE(nullptr, shader.GetShader());
+    EXPECT_EQ((TCalls{"CreateShader(Shader1, 0)"}), m_RenderSystem.TakeCalls());
+}
+
 TEST_F(ShaderHandle, Extension_ChoosesTheStage)
 {
     WriteFile("MOVE.VCG", MOVE_PROGRAM);

@@ -122,6 +122,12 @@ CDisplayTest::~CDisplayTest()
 {
     if (CRoot::IsCreated())
         CRoot::Instance().Shutdown();
+    // A GL error is a fault of the code under test, whatever the test looks at.
+    for (const std::string& entry : m_Log.Entries())
+    {
+        if (entry.rfind("WARNING - OpenGL error ", 0) == 0)
+            ADD_FAILURE() << entry;
+    }
 }
 
 void CDisplayTest::RestartRoot()

@@ -92,7 +92,8 @@ protected:
 
     // A fresh working directory, the root, the log captured from here on, "OpenGL" active.
     CDisplayTest();
-    // Shuts the root down if it still exists.
+    // Shuts the root down if it still exists; a GL error in the log (the builds that check GL calls log each one)
+    // fails the test. A test that causes one on purpose clears the log.
     ~CDisplayTest() override;
 
     CRoot& Root();

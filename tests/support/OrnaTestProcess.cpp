@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 
 namespace Orna::Tests {
 
@@ -44,6 +45,60 @@ TProgramResult RunProgram(const std::string& program, const std::vector<std::str
     waitpid(child, &status, 0);
     result.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+namespace {
+
+std::string RunBody(const std::function<std::string()>& body)
+{
+    try
+    {
+        return body();
+    }
+    catch (const std::exception& e)
+    {
+        return std::string("the child process raised: ") + e.what();
+    }
+    catch (...)
+    {
+        return "the child process raised an exception";
+    }
+}
+
+} // namespace
+
+std::string RunInChildProcess(const std::function<std::string()>& body)
+{
+    int fromChild[2];
+    if (pipe(fromChild) != 0)
+        return "no pipe to a child process";
+    const pid_t child = fork();
+    if (child < 0)
+        return "no child process";
+    if (child == 0)
+    {
+        close(fromChild[0]);
+        const std::string text = RunBody(body);
+        for (std::size_t written = 0; written < text.size();)
+        {
+            const ssize_t count = write(fromChild[1], text.data() + written, text.size() - written);
+            if (count <= 0)
+                break;
+            written += static_cast<std::size_t>(count);
+        }
+        _exit(0);
+    }
+    close(fromChild[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t count; (count = read(fromChild[0], buffer, sizeof(buffer))) > 0;)
+        text.append(buffer, static_cast<std::size_t>(count));
+    close(fromChild[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        text += "(the child process ended abnormally, status " + std::to_string(status) + ")";
+    return text;
 }
 
 } // namespace Orna::Tests

@@ -1,6 +1,7 @@
 // Runs another program for a test and collects what it wrote.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,11 @@ struct TProgramResult
 // for it to end.
 TProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments = {},
                           const std::string& input = "");
+
+// Runs `body` in a child process made by fork and returns the text it returned, followed by how the child ended
+// when it did not return normally. For conditions a test must not impose on its own process or on the tests
+// beside it (resource limits, mounts). The child leaves through _exit, so nothing the test built is taken down
+// twice; `body` reports what it found in its text.
+std::string RunInChildProcess(const std::function<std::string()>& body);
 
 } // namespace Orna::Tests

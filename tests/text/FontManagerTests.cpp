@@ -127,11 +127,6 @@ struct TCell
     int Left, Top, Right, Bottom;
 };
 
-bool operator==(const TCell& a, const TCell& b)
-{
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
 std::ostream& operator<<(std::ostream& stream, const TCell& cell)
 {
     return stream << "(" << cell.Left << ", " << cell.Top << ") - (" << cell.Right << ", " << cell.Bottom << ")";
@@ -142,9 +137,37 @@ int Texels(float coordinate, int side)
     return static_cast<int>(coordinate * static_cast<float>(side) + 0.5f);
 }
 
-TCell CellOf(const TQuad& quad, const CVector2<int>& atlas)
+// The texels a quad shows.
+TCell TexelsOf(const TQuad& quad, const CVector2<int>& atlas)
 {
     return {Texels(quad.U0, atlas.x), Texels(quad.V0, atlas.y), Texels(quad.U1, atlas.x), Texels(quad.V1, atlas.y)};
+}
+
+bool Inside(const TCell& inner, const TCell& outer)
+{
+    return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+           inner.Bottom <= outer.Bottom;
+}
+
+// The cells of the character set as the atlas lays them out: each as wide as its glyph's advance and followed by 3
+// empty texels, the first of a row at x = 3, rows `height` + 3 apart from y = 3, a cell that does not fit in the
+// room left starting the next row. Counts the cells that fill their row's room exactly.
+std::vector<TCell> LaidOutCells(const std::vector<TReferenceGlyph>& reference, int height, int& exactFits)
+{
+    std::vector<TCell> cells;
+    int x = 3, top = 3;
+    for (const TReferenceGlyph& glyph : reference)
+    {
+        exactFits += glyph.Advance + 3 == 256 - x;
+        if (glyph.Advance + 3 > 256 - x)
+        {
+            x = 3;
+            top += height + 3;
+        }
+        cells.push_back({x, top, x + glyph.Advance, top + height});
+        x += glyph.Advance + 3;
+    }
+    return cells;
 }
 
 // The same glyph cells and widths, quad by quad.
@@ -197,40 +220,81 @@ TEST_F(FontManager, AtlasCellsFollowTheRowRuleInsideAPowerOfTwoAtlas)
         Fonts().LoadFont(DEJAVU_SANS, "Font", size);
         const int height = Ascent(reference) + Descent(reference);
         ASSERT_EQ(static_cast<unsigned int>(height), Fonts().GetFontHeight("Font"));
-
-        std::string drawn = CHARACTER_SET;
-        drawn.erase(drawn.find(' '), 1); // the space draws no quad
-        const std::vector<TQuad> quads = DrawQuads(drawn);
-        ASSERT_EQ(CHARACTER_SET.size() - 1, quads.size());
         const CVector2<int> atlas = Atlas("Font").GetSize();
         EXPECT_EQ(256, atlas.x);
 
-        int x = 3, top = 3;
-        std::vector<TQuad>::const_iterator quad = quads.begin();
-        for (const TReferenceGlyph& glyph : reference)
+        const std::vector<TCell> cells = LaidOutCells(reference, height, exactFits);
+        for (std::size_t entry = 0; entry < reference.size(); ++entry)
         {
-            exactFits += glyph.Advance + 3 == 256 - x;
-            if (glyph.Advance + 3 > 256 - x)
-            {
-                x = 3;
-                top += height + 3;
-            }
-            if (glyph.Character != ' ')
-            {
-                EXPECT_EQ((TCell{x, top, x + glyph.Advance, top + height}), CellOf(*quad, atlas)) << glyph.Character;
-                EXPECT_EQ(glyph.Advance, quad->Right - quad->Left) << glyph.Character;
-                EXPECT_EQ(height, quad->Bottom - quad->Top) << glyph.Character;
-                EXPECT_FLOAT_EQ(static_cast<float>(height) / static_cast<float>(atlas.y), quad->V1 - quad->V0);
-                ++quad;
-            }
-            x += glyph.Advance + 3;
+            const unsigned char character = reference[entry].Character;
+            if (character == ' ')
+                continue;
+            // Drawn alone, with the pen at the origin, a glyph's quad shows texels of its cell one to one, where
+            // they lie in the cell.
+            const std::vector<TQuad> quads = DrawQuads(std::string(1, static_cast<char>(character)));
+            ASSERT_LE(quads.size(), 1u) << character;
+            if (quads.empty())
+                continue;
+            const TCell texels = TexelsOf(quads[0], atlas);
+            EXPECT_TRUE(Inside(texels, cells[entry])) << character << ": " << texels << " in " << cells[entry];
+            EXPECT_EQ(static_cast<float>(texels.Left - cells[entry].Left), quads[0].Left) << character;
+            EXPECT_EQ(static_cast<float>(texels.Top - cells[entry].Top), quads[0].Top) << character;
+            EXPECT_EQ(static_cast<float>(texels.Right - texels.Left), quads[0].Right - quads[0].Left) << character;
+            EXPECT_EQ(static_cast<float>(texels.Bottom - texels.Top), quads[0].Bottom - quads[0].Top) << character;
         }
-        const int needed = top + height + 3;
+        const int needed = cells.back().Bottom + 3;
         EXPECT_GE(atlas.y, std::max(16, needed));
         EXPECT_TRUE(atlas.y == 16 || atlas.y / 2 < needed) << atlas.y << " for " << needed;
         EXPECT_EQ(0, atlas.y & (atlas.y - 1)) << atlas.y;
     }
     EXPECT_GT(exactFits, 0);
+}
+
+TEST_F(FontManager, GlyphQuadsCoverEveryTexelFilteringCanShowInTheirCell)
+{
+    // Linear filtering blends each texel into the points less than a texel from its centre, whatever the scale: a
+    // quad must cover the texels of its cell next to any texel that is not empty, the neighbours' included. Tiny
+    // sizes have glyphs that show nothing, which draw no quad.
+    bool sawEmpty = false;
+    for (int size : {1, 14, 40})
+    {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const std::vector<TReferenceGlyph> reference = ReferenceGlyphs(DEJAVU_SANS, size);
+        Fonts().LoadFont(DEJAVU_SANS, "Font", size);
+        CTexture atlas = Atlas("Font");
+        const CImage& pixels = atlas.GetPixels();
+        const CVector2<int> side = atlas.GetSize();
+        const auto shows = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < side.x && y < side.y && pixels.GetData()[2 * (y * side.x + x) + 1] != 0;
+        };
+        int exactFits = 0;
+        const std::vector<TCell> cells = LaidOutCells(reference, Ascent(reference) + Descent(reference), exactFits);
+        for (std::size_t entry = 0; entry < reference.size(); ++entry)
+        {
+            const unsigned char character = reference[entry].Character;
+            if (character == ' ')
+                continue;
+            const TCell& cell = cells[entry];
+            TCell needed = {cell.Right, cell.Bottom, cell.Left, cell.Top};
+            for (int y = cell.Top; y < cell.Bottom; ++y)
+                for (int x = cell.Left; x < cell.Right; ++x)
+                    for (int neighbour = 0; neighbour < 9; ++neighbour)
+                        if (shows(x + neighbour % 3 - 1, y + neighbour / 3 - 1))
+                            needed = {std::min(needed.Left, x), std::min(needed.Top, y), std::max(needed.Right, x + 1),
+                                      std::max(needed.Bottom, y + 1)};
+            const std::vector<TQuad> quads = DrawQuads(std::string(1, static_cast<char>(character)));
+            if (needed.Left >= needed.Right)
+            {
+                sawEmpty = true;
+                EXPECT_TRUE(quads.empty()) << character;
+                continue;
+            }
+            ASSERT_EQ(1u, quads.size()) << character;
+            EXPECT_TRUE(Inside(needed, TexelsOf(quads[0], side)))
+                << character << ": " << needed << " not in " << TexelsOf(quads[0], side);
+        }
+    }
+    EXPECT_TRUE(sawEmpty) << "no size had a glyph that shows nothing";
 }
 
 TEST_F(FontManager, AtlasCellsLieInsideTheAtlasAndApart)
@@ -239,7 +303,7 @@ TEST_F(FontManager, AtlasCellsLieInsideTheAtlasAndApart)
     const CVector2<int> atlas = Atlas("Font").GetSize();
     std::vector<TCell> cells;
     for (const TQuad& quad : DrawQuads(CHARACTER_SET))
-        cells.push_back(CellOf(quad, atlas));
+        cells.push_back(TexelsOf(quad, atlas));
     for (std::size_t i = 0; i < cells.size(); ++i)
     {
         const TCell& a = cells[i];
@@ -268,14 +332,13 @@ TEST_F(FontManager, AtlasTexelsAreTheGlyphCoverageOnTheirBaseline)
         // Each glyph with its pen on its cell's left edge and its row's baseline, later glyphs over earlier ones;
         // what falls outside the atlas is lost.
         std::vector<unsigned char> expected(static_cast<std::size_t>(atlasSize.x) * atlasSize.y);
-        const std::vector<TQuad> quads = DrawQuads(CHARACTER_SET);
         const int ascent = Ascent(reference);
-        std::size_t quad = 0;
-        for (const TReferenceGlyph& glyph : reference)
+        int exactFits = 0;
+        const std::vector<TCell> cells = LaidOutCells(reference, ascent + Descent(reference), exactFits);
+        for (std::size_t entry = 0; entry < reference.size(); ++entry)
         {
-            if (glyph.Character == ' ')
-                continue;
-            const TCell cell = CellOf(quads[quad++], atlasSize);
+            const TReferenceGlyph& glyph = reference[entry];
+            const TCell& cell = cells[entry];
             for (int row = 0; row < glyph.Rows; ++row)
             {
                 for (int column = 0; column < glyph.Width; ++column)
@@ -306,15 +369,17 @@ TEST_F(FontManager, CharactersOutsideTheSetShowTheDefaultGlyph)
 {
     Fonts().LoadFont(DEJAVU_SANS, "Font", 20);
     const TQuad defaultGlyph = DrawQuads("\xFF").at(0);
-    EXPECT_EQ(Reference(ReferenceGlyphs(DEJAVU_SANS, 20), 0xFF).Advance, defaultGlyph.Right - defaultGlyph.Left);
-    for (const char* text : {"_", "{", "}", "\x0C", "\x01", "\x1F", "\x7F", "\x80", "\xE9", "\xFE"})
+    // The glyph after one of them starts the default glyph's advance further on.
+    const float afterDefault = DrawQuads("a").at(0).Left + Reference(ReferenceGlyphs(DEJAVU_SANS, 20), 0xFF).Advance;
+    for (const std::string text : {"_", "{", "}", "\x0C", "\x01", "\x1F", "\x7F", "\x80", "\xE9", "\xFE", "\xFF"})
     {
-        const std::vector<TQuad> quads = DrawQuads(text);
-        ASSERT_EQ(1u, quads.size()) << int(static_cast<unsigned char>(text[0]));
+        const std::vector<TQuad> quads = DrawQuads(text + "a");
+        ASSERT_EQ(2u, quads.size()) << int(static_cast<unsigned char>(text[0]));
         EXPECT_EQ(defaultGlyph.U0, quads[0].U0) << int(static_cast<unsigned char>(text[0]));
         EXPECT_EQ(defaultGlyph.V0, quads[0].V0);
         EXPECT_EQ(defaultGlyph.U1, quads[0].U1);
         EXPECT_EQ(defaultGlyph.Right - defaultGlyph.Left, quads[0].Right - quads[0].Left);
+        EXPECT_EQ(afterDefault, quads[1].Left) << int(static_cast<unsigned char>(text[0]));
     }
     EXPECT_NE(defaultGlyph.U0, DrawQuads("a").at(0).U0);
 }
@@ -342,31 +407,36 @@ TEST_F(FontManager, FirstDrawMakesTheSharedBuffersThenEachDrawLocksOnceAndDrawsO
 {
     Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
     const CGraphicString text(CVector2<int>(5, 7), "Ab c", CColor(10, 20, 30), "Font");
-    const std::vector<std::string> draw = {"Lock(VB2, 0, 0, 2)",
-                                           "Unlock(VB2)",
-                                           "SetupAlphaBlending(0, 1)",
-                                           "SetupTextureUnit(0, 2, 1, 0, 0x0)",
-                                           "SetupTextureUnit(0, 5, 1, 0, 0x0)",
-                                           "Enable(1, 1)",
-                                           "Enable(0, 0)",
-                                           "SetDeclaration(Decl1)",
-                                           "SetTexture(0, Font)",
-                                           "SetVB(0, VB2, 24, 0, 2047)",
-                                           "SetIB(IB3, 2)",
-                                           "DrawIndexedPrimitives(0, 0, 6)",
-                                           "SetTexture(0, null)",
-                                           "Enable(0, 1)",
-                                           "Enable(1, 0)"};
-    std::vector<std::string> first = {"CreateDeclaration(Decl1, 3)", "CreateVB(VB2, 2048, 24, 2)",
-                                      "CreateIB(IB3, 3072, 2, 0)", "Lock(IB3, 0, 0, 0)", "Unlock(IB3)"};
-    first.insert(first.end(), draw.begin(), draw.end());
+    // Three quads, the space has none; each string locks the rest of the ring from the next free quad (24 bytes a
+    // vertex, 4 vertices a quad), write-only without waiting (2 | 8), and draws from there.
+    const auto draw = [](const std::string& lock, const std::string& vertexBuffer) {
+        return std::vector<std::string>{lock,
+                                        "Unlock(VB2)",
+                                        "SetupAlphaBlending(0, 1)",
+                                        "SetupTextureUnit(0, 2, 1, 0, 0x0)",
+                                        "SetupTextureUnit(0, 5, 1, 0, 0x0)",
+                                        "Enable(1, 1)",
+                                        "Enable(0, 0)",
+                                        "SetDeclaration(Decl1)",
+                                        "SetTexture(0, Font)",
+                                        vertexBuffer,
+                                        "SetIB(IB3, 2)",
+                                        "DrawIndexedPrimitives(0, 0, 6)",
+                                        "SetTexture(0, null)",
+                                        "Enable(0, 1)",
+                                        "Enable(1, 0)"};
+    };
+    std::vector<std::string> first = {"CreateDeclaration(Decl1, 3)", "CreateVB(VB2, 16384, 24, 2)",
+                                      "CreateIB(IB3, 24576, 2, 0)", "Lock(IB3, 0, 0, 0)", "Unlock(IB3)"};
+    const std::vector<std::string> firstDraw = draw("Lock(VB2, 0, 0, 10)", "SetVB(0, VB2, 24, 0, 11)");
+    first.insert(first.end(), firstDraw.begin(), firstDraw.end());
 
     std::size_t start = m_RenderSystem.Calls().size();
     text.Draw();
     EXPECT_EQ(first, CallsSince(start));
     start = m_RenderSystem.Calls().size();
     text.Draw();
-    EXPECT_EQ(draw, CallsSince(start));
+    EXPECT_EQ(draw("Lock(VB2, 288, 0, 10)", "SetVB(0, VB2, 24, 12, 11)"), CallsSince(start));
 
     const std::vector<TDeclarationElement>& elements =
         Tests::CRecordingRenderSystem::ElementsOf(m_RenderSystem.BoundDeclaration());
@@ -382,15 +452,146 @@ TEST_F(FontManager, FirstDrawMakesTheSharedBuffersThenEachDrawLocksOnceAndDrawsO
     }
 }
 
+// The same quads, corner for corner.
+bool SameQuads(const std::vector<TQuad>& a, const std::vector<TQuad>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TQuad& p, const TQuad& q) {
+               return p.Left == q.Left && p.Top == q.Top && p.Right == q.Right && p.Bottom == q.Bottom &&
+                      p.U0 == q.U0 && p.V0 == q.V0 && p.U1 == q.U1 && p.V1 == q.V1 && p.Color == q.Color;
+           });
+}
+
+TEST_F(FontManager, StringsTakeTheRingInTurnAndTheRingIsDiscardedWhenTheNextDoesNotFit)
+{
+    Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
+    // 500 quads of 96 bytes a string: eight take 4000 of the ring's 4096 quads, so the ninth starts it again, on
+    // storage the render system may renew (write-only and discard: 2 | 4).
+    const CGraphicString text(CVector2<int>(0, 0), std::string(500, 'x'), CColor(), "Font");
+    const std::vector<TQuad> alone = Quads(Draw(text));
+    ASSERT_EQ(500u, alone.size());
+    for (int string = 1; string < 8; ++string)
+    {
+        const std::size_t start = m_RenderSystem.Calls().size();
+        text.Draw();
+        EXPECT_EQ("Lock(VB2, " + std::to_string(48000 * string) + ", 0, 10)", CallsSince(start).at(0));
+    }
+    m_RenderSystem.TakeTextDraws();
+    const std::size_t start = m_RenderSystem.Calls().size();
+    text.Draw();
+    const std::vector<std::string> calls = CallsSince(start);
+    EXPECT_EQ("Lock(VB2, 0, 0, 6)", calls.at(0));
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "SetVB(0, VB2, 24, 0, 1999)"));
+    const std::vector<Tests::TTextDraw> draws = m_RenderSystem.TakeTextDraws();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_TRUE(SameQuads(alone, Quads(draws[0])));
+}
+
+TEST_F(FontManager, DrawStrings_LockOnceSetTheStateOnceAndDrawEachRunOfOneFontAtOnce)
+{
+    Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
+    Fonts().LoadFont(DEJAVU_SANS, "Big", 30);
+    const std::vector<CGraphicString> strings = {{CVector2<int>(0, 0), "ab", CColor(1, 2, 3), "Font"},
+                                                 {CVector2<int>(5, 20), "c", CColor(4, 5, 6), "Font"},
+                                                 {CVector2<int>(0, 40), "de", CColor(7, 8, 9), "Big"},
+                                                 {CVector2<int>(0, 80), "f", CColor(), "Font"}};
+    std::vector<TQuad> alone;
+    for (const CGraphicString& string : strings)
+    {
+        const std::vector<TQuad> quads = Quads(Draw(string));
+        alone.insert(alone.end(), quads.begin(), quads.end());
+    }
+    ASSERT_EQ(6u, alone.size());
+
+    // Six quads drawn alone above, so the batch's start at quad 6, byte 576, vertex 24.
+    m_RenderSystem.TakeTextDraws();
+    const std::size_t start = m_RenderSystem.Calls().size();
+    Fonts().DrawStrings(strings.begin(), strings.end());
+    const std::vector<std::string> expected = {"Lock(VB2, 576, 0, 10)",
+                                               "Unlock(VB2)",
+                                               "SetupAlphaBlending(0, 1)",
+                                               "SetupTextureUnit(0, 2, 1, 0, 0x0)",
+                                               "SetupTextureUnit(0, 5, 1, 0, 0x0)",
+                                               "Enable(1, 1)",
+                                               "Enable(0, 0)",
+                                               "SetDeclaration(Decl1)",
+                                               "SetTexture(0, Font)",
+                                               "SetVB(0, VB2, 24, 24, 23)",
+                                               "SetIB(IB3, 2)",
+                                               "DrawIndexedPrimitives(0, 0, 6)",
+                                               "SetTexture(0, Big)",
+                                               "DrawIndexedPrimitives(0, 18, 4)",
+                                               "SetTexture(0, Font)",
+                                               "DrawIndexedPrimitives(0, 30, 2)",
+                                               "SetTexture(0, null)",
+                                               "Enable(0, 1)",
+                                               "Enable(1, 0)"};
+    EXPECT_EQ(expected, CallsSince(start));
+    std::vector<TQuad> batched;
+    for (const Tests::TTextDraw& draw : m_RenderSystem.TakeTextDraws())
+    {
+        const std::vector<TQuad> quads = Quads(draw);
+        batched.insert(batched.end(), quads.begin(), quads.end());
+    }
+    EXPECT_TRUE(SameQuads(alone, batched));
+}
+
+TEST_F(FontManager, DrawStrings_ThatOverrunTheRingDrawWhatItHoldsAndGoOnInAFreshOne)
+{
+    Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
+    const std::vector<CGraphicString> strings(
+        9, CGraphicString(CVector2<int>(0, 0), std::string(500, 'x'), CColor(), "Font"));
+    const std::vector<TQuad> alone = Quads(Draw(strings[0]));
+    m_RenderSystem.TakeTextDraws();
+    const std::size_t start = m_RenderSystem.Calls().size();
+    Fonts().DrawStrings(strings.begin(), strings.end());
+    std::vector<std::string> locks;
+    for (const std::string& call : CallsSince(start))
+        if (call.rfind("Lock(", 0) == 0 || call.rfind("DrawIndexedPrimitives(", 0) == 0)
+            locks.push_back(call);
+    // Seven strings fit after the first one drawn alone; the last two go into the renewed ring.
+    EXPECT_EQ((std::vector<std::string>{"Lock(VB2, 48000, 0, 10)", "DrawIndexedPrimitives(0, 0, 7000)",
+                                        "Lock(VB2, 0, 0, 6)", "DrawIndexedPrimitives(0, 0, 2000)"}),
+              locks);
+    std::vector<TQuad> expected;
+    for (int string = 0; string < 9; ++string)
+        expected.insert(expected.end(), alone.begin(), alone.end());
+    std::vector<TQuad> batched;
+    for (const Tests::TTextDraw& draw : m_RenderSystem.TakeTextDraws())
+    {
+        const std::vector<TQuad> quads = Quads(draw);
+        batched.insert(batched.end(), quads.begin(), quads.end());
+    }
+    EXPECT_TRUE(SameQuads(expected, batched));
+}
+
+TEST_F(FontManager, DrawStrings_RaiseAtAFontNotLoadedAfterDrawingTheStringsBefore)
+{
+    Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
+    const std::vector<CGraphicString> strings = {{CVector2<int>(0, 0), "ab", CColor(), "Font"},
+                                                 {CVector2<int>(0, 20), "c", CColor(), "Missing"},
+                                                 {CVector2<int>(0, 40), "d", CColor(), "Font"}};
+    const std::vector<TQuad> first = Quads(Draw(strings[0]));
+    m_RenderSystem.TakeTextDraws();
+    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] {
+                      Fonts().DrawStrings(strings.begin(), strings.end());
+                  }).find("EXCEPTION CLoadingFailed in CFontManager::GetFont\nError in the load of 'Missing'\n"));
+    const std::vector<Tests::TTextDraw> draws = m_RenderSystem.TakeTextDraws();
+    ASSERT_EQ(1u, draws.size());
+    EXPECT_TRUE(SameQuads(first, Quads(draws[0])));
+    // Nothing is left locked or waiting: the next string draws by itself.
+    EXPECT_EQ(1u, Quads(Draw(strings[2])).size());
+}
+
 TEST_F(FontManager, IndicesMakeEachQuadTwoTriangles)
 {
     Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
     DrawQuads("a");
     const std::vector<unsigned char>& bytes = Tests::CRecordingRenderSystem::BufferBytes(m_RenderSystem.BoundIndices());
-    ASSERT_EQ(3072u * 2, bytes.size());
-    std::vector<unsigned short> indices(3072);
+    // One quad for each of the ring's 4096.
+    ASSERT_EQ(24576u * 2, bytes.size());
+    std::vector<unsigned short> indices(24576);
     std::memcpy(indices.data(), bytes.data(), bytes.size());
-    for (unsigned int quad = 0; quad < 512; ++quad)
+    for (unsigned int quad = 0; quad < 4096; ++quad)
     {
         const unsigned short b = static_cast<unsigned short>(4 * quad);
         const std::vector<unsigned short> expected = {b,
@@ -404,11 +605,10 @@ TEST_F(FontManager, IndicesMakeEachQuadTwoTriangles)
     }
 }
 
-TEST_F(FontManager, QuadsSpanEachGlyphFromThePenInTheStringColour)
+TEST_F(FontManager, QuadsCoverEachGlyphsBoxFromThePenInTheStringColour)
 {
     Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
     const std::vector<TReferenceGlyph> reference = ReferenceGlyphs(DEJAVU_SANS, 14);
-    const float height = static_cast<float>(Fonts().GetFontHeight("Font"));
     const CColor color(10, 20, 30, 40);
     const Tests::TTextDraw draw = Draw(CGraphicString(CVector2<int>(5, 7), "Hi", color, "Font"));
     ASSERT_EQ(8u, draw.size());
@@ -418,8 +618,10 @@ TEST_F(FontManager, QuadsSpanEachGlyphFromThePenInTheStringColour)
     for (std::size_t quad = 0; quad < 2; ++quad)
     {
         const CFontManager::TFontVertex* v = &draw[4 * quad];
-        const float right = x + static_cast<float>(Reference(reference, "Hi"[quad]).Advance);
-        const float corners[4][2] = {{x, 7}, {right, 7}, {x, 7 + height}, {right, 7 + height}};
+        // The glyph's box where it lies drawn alone with the pen at the origin.
+        const TQuad box = DrawQuads(std::string(1, "Hi"[quad])).at(0);
+        const float left = x + box.Left, right = x + box.Right, top = 7 + box.Top, bottom = 7 + box.Bottom;
+        const float corners[4][2] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
         const float texture[4][2] = {{v[0].U, v[0].V}, {v[3].U, v[0].V}, {v[0].U, v[3].V}, {v[3].U, v[3].V}};
         for (int corner = 0; corner < 4; ++corner)
         {
@@ -433,7 +635,7 @@ TEST_F(FontManager, QuadsSpanEachGlyphFromThePenInTheStringColour)
         }
         EXPECT_LT(v[0].U, v[3].U);
         EXPECT_LT(v[0].V, v[3].V);
-        x = right;
+        x += static_cast<float>(Reference(reference, "Hi"[quad]).Advance);
     }
 }
 
@@ -460,14 +662,16 @@ TEST_F(FontManager, ControlCharactersMoveThePenWithoutAQuad)
         {"a\v\rb", 10, 20 + 4 * h},
         {"a  \t b", 10 + a + 7 * space, 20},
     };
+    // Quads are the glyphs' boxes, which lie as far from the pen as they do when drawn alone at the origin.
+    const TQuad aBox = DrawQuads("a").at(0), bBox = DrawQuads("b").at(0);
     for (const auto& c : cases)
     {
         const std::vector<TQuad> quads = DrawQuads(c.Text, CVector2<int>(10, 20));
         ASSERT_EQ(2u, quads.size()) << c.Text;
-        EXPECT_EQ(10.0f, quads[0].Left) << c.Text;
-        EXPECT_EQ(20.0f, quads[0].Top) << c.Text;
-        EXPECT_EQ(c.X, quads[1].Left) << c.Text;
-        EXPECT_EQ(c.Y, quads[1].Top) << c.Text;
+        EXPECT_EQ(10 + aBox.Left, quads[0].Left) << c.Text;
+        EXPECT_EQ(20 + aBox.Top, quads[0].Top) << c.Text;
+        EXPECT_EQ(c.X + bBox.Left, quads[1].Left) << c.Text;
+        EXPECT_EQ(c.Y + bBox.Top, quads[1].Top) << c.Text;
     }
 }
 
@@ -479,23 +683,26 @@ TEST_F(FontManager, AStringDrawsAtMost512GlyphsAndControlCharactersDoNotCount)
     std::string lines;
     for (int line = 0; line < 600; ++line)
         lines += "x\n";
+    // Where the last glyph's pen is; its quad lies as far from it as the glyph's drawn alone at the origin.
+    const TQuad xBox = DrawQuads("x").at(0), yBox = DrawQuads("y").at(0);
     const struct
     {
         std::string Text;
-        float LastLeft;
-        float LastTop;
+        float LastX;
+        float LastY;
+        const TQuad& LastBox;
     } cases[] = {
-        {std::string(600, 'x'), 511 * x, 0},
-        {std::string(511, 'x') + "\t\n\r\vy", 0, 5 * h},
-        {std::string(512, 'x') + "\n\n\n\ny", 511 * x, 0},
-        {lines, 0, 511 * h},
+        {std::string(600, 'x'), 511 * x, 0, xBox},
+        {std::string(511, 'x') + "\t\n\r\vy", 0, 5 * h, yBox},
+        {std::string(512, 'x') + "\n\n\n\ny", 511 * x, 0, xBox},
+        {lines, 0, 511 * h, xBox},
     };
     for (const auto& c : cases)
     {
         const std::vector<TQuad> quads = DrawQuads(c.Text);
         ASSERT_EQ(512u, quads.size()) << c.Text.size();
-        EXPECT_EQ(c.LastLeft, quads.back().Left) << c.Text.size();
-        EXPECT_EQ(c.LastTop, quads.back().Top) << c.Text.size();
+        EXPECT_EQ(c.LastX + c.LastBox.Left, quads.back().Left) << c.Text.size();
+        EXPECT_EQ(c.LastY + c.LastBox.Top, quads.back().Top) << c.Text.size();
     }
     EXPECT_EQ(511u, DrawQuads(std::string(511, 'x')).size());
 }
@@ -656,6 +863,7 @@ TEST_F(FontManager, UnloadedFontsAreRefusedWhileTheSharedBuffersStay)
     const std::size_t start = m_RenderSystem.Calls().size();
     CGraphicString(CVector2<int>(0, 0), "a", CColor(), "Font").Draw();
     const std::vector<std::string> calls = CallsSince(start);
-    EXPECT_EQ("Lock(VB2, 0, 0, 2)", calls.at(0)) << "no new buffers";
-    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "SetVB(0, VB2, 24, 0, 2047)"));
+    // The next quad of the ring after the one "a" drawn before.
+    EXPECT_EQ("Lock(VB2, 96, 0, 10)", calls.at(0)) << "no new buffers";
+    EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "SetVB(0, VB2, 24, 4, 3)"));
 }

@@ -27,6 +27,7 @@ void CTextRenderSystem::SetVB(unsigned int stream, const IBufferBase* buffer, un
     CRecordingRenderSystem::SetVB(stream, buffer, stride, minVertex, maxVertex);
     m_pVertices = buffer;
     m_Stride = stride;
+    m_MinVertex = minVertex;
 }
 
 void CTextRenderSystem::SetIB(const IBufferBase* buffer, unsigned long stride)
@@ -45,7 +46,8 @@ void CTextRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long
 {
     CRecordingRenderSystem::DrawIndexedPrimitives(type, firstIndex, count);
     m_Draws.push_back({m_Stride, m_pVertices ? BufferBytes(m_pVertices) : std::vector<unsigned char>(),
-                       m_pIndices ? BufferBytes(m_pIndices) : std::vector<unsigned char>(), count});
+                       m_pIndices ? BufferBytes(m_pIndices) : std::vector<unsigned char>(), m_MinVertex, firstIndex,
+                       count});
 }
 
 void CTextRenderSystem::LoadMatrix(TMatrixType type, const CMatrix4& matrix)
@@ -69,9 +71,19 @@ std::vector<TTextDraw> CTextRenderSystem::TakeTextDraws()
     {
         if (draw.Stride != sizeof(CFontManager::TFontVertex))
             continue;
-        // Two triangles per quad, four vertices per quad.
-        TTextDraw vertices(2 * draw.Count);
-        std::memcpy(vertices.data(), draw.Vertices.data(), vertices.size() * draw.Stride);
+        // Two triangles a quad, (top left, top right, bottom left) and (bottom left, top right, bottom right).
+        TTextDraw vertices;
+        for (unsigned long quad = 0; quad < draw.Count / 2; ++quad)
+        {
+            for (unsigned long corner : {0, 1, 2, 5})
+            {
+                unsigned short index = 0;
+                std::memcpy(&index, &draw.Indices.at(2 * (draw.FirstIndex + 6 * quad + corner)), sizeof(index));
+                CFontManager::TFontVertex vertex;
+                std::memcpy(&vertex, &draw.Vertices.at((draw.MinVertex + index) * draw.Stride), sizeof(vertex));
+                vertices.push_back(vertex);
+            }
+        }
         texts.push_back(vertices);
     }
     return texts;

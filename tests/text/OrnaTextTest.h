@@ -18,7 +18,8 @@ namespace Orna::Tests {
 // From Debian's fonts-dejavu-core.
 extern const char* const DEJAVU_SANS;
 
-// The vertices one text draw call used, in buffer order.
+// The vertices of the quads one text draw call drew, four a quad (top left, top right, bottom left, bottom
+// right), in the order of the draw's indices.
 using TTextDraw = std::vector<CFontManager::TFontVertex>;
 
 // One glyph quad of a text draw: its corners on the screen and in the atlas (texture coordinates).
@@ -31,12 +32,15 @@ struct TQuad
 
 std::vector<TQuad> Quads(const TTextDraw& draw);
 
-// What one indexed draw call used: the bytes of the bound buffers as they were at the call.
+// What one indexed draw call used: the bytes of the bound buffers as they were at the call, where the vertices
+// start (SetVB's minVertex) and the first index.
 struct TIndexedDraw
 {
     unsigned long Stride;
     std::vector<unsigned char> Vertices;
     std::vector<unsigned char> Indices;
+    unsigned long MinVertex;
+    unsigned long FirstIndex;
     unsigned long Count; // primitives
 };
 
@@ -64,6 +68,7 @@ private:
     const IBufferBase* m_pIndices = nullptr;
     const IDeclaration* m_pDeclaration = nullptr;
     unsigned long m_Stride = 0;
+    unsigned long m_MinVertex = 0;
     std::vector<TIndexedDraw> m_Draws;
     CMatrix4 m_LastModelView;
 };

@@ -3,6 +3,11 @@
 // CImage converts and rescales whole images through these, so a loop over pixels pays no format dispatch:
 // FindRuns selects the pair's functions from a table, and each function is a plain loop around the inline
 // ConvertPixel<Src, Dest>. A format converted to itself moves the bytes unchanged, compressed formats included.
+//
+// The conversions that images go through most have whole-run versions of their own, which convert many pixels
+// per step with SSE2 (and word by word where SSE2 is missing, and for the last pixels of a run): from A8R8G8B8 to
+// A1R5G5B5, A4R4G4B4, R8G8B8, L8 and A8L8, from R8G8B8 to A8R8G8B8, L8 and A8L8, and from L8 to A8R8G8B8
+// (OrnaPackedRuns.cpp, OrnaLuminanceRuns.cpp). They give the bytes ConvertPixel gives, pixel for pixel.
 #pragma once
 
 #include <Orna/OrnaPixelUtils.h>
@@ -45,6 +50,25 @@ void ConvertRun(const unsigned char* Src, unsigned char* Dest, std::size_t Count
     for (std::size_t i = 0; i < Count; ++i)
         ConvertOne<SrcFmt, DestFmt>(Src + i * srcBytes, Dest + i * destBytes);
 }
+
+template <>
+void ConvertRun<PXF_A8R8G8B8, PXF_A1R5G5B5>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_A8R8G8B8, PXF_A4R4G4B4>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_A8R8G8B8, PXF_R8G8B8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_R8G8B8, PXF_A8R8G8B8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_L8, PXF_A8R8G8B8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_A8R8G8B8, PXF_L8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_A8R8G8B8, PXF_A8L8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_R8G8B8, PXF_L8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
+template <>
+void ConvertRun<PXF_R8G8B8, PXF_A8L8>(const unsigned char* Src, unsigned char* Dest, std::size_t Count);
 
 template <TPixelFormat SrcFmt, TPixelFormat DestFmt>
 void GatherRun(const unsigned char* SrcRow, const std::size_t* Offsets, unsigned char* Dest, std::size_t Count)

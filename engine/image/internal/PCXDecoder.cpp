@@ -44,6 +44,12 @@ TPcxHeader ReadHeader(const CImageBytes& file)
     return header;
 }
 
+// Whether the file ends with a 256-colour palette: the byte 0x0C, then 768 bytes of red, green, blue.
+bool HasVgaPalette(const CImageBytes& file)
+{
+    return file.Size() >= HEADER_SIZE + VGA_PALETTE_SIZE && file.U8(file.Size() - VGA_PALETTE_SIZE, "palette") == 0x0C;
+}
+
 // The colours of the pixels as BGRA words: the 16 of the header, the 256 at the end of the file, or none.
 std::vector<std::uint32_t> ReadPalette(const CImageBytes& file, const TPcxHeader& header)
 {
@@ -52,8 +58,12 @@ std::vector<std::uint32_t> ReadPalette(const CImageBytes& file, const TPcxHeader
     std::size_t count = 0;
     if (header.Planes == 1 && header.Bits == 8)
     {
-        if (file.Size() < HEADER_SIZE + VGA_PALETTE_SIZE || file.U8(file.Size() - VGA_PALETTE_SIZE, "palette") != 0x0C)
-            file.Fail("the 8-bit picture has no 256-colour palette (the byte 0x0C 769 bytes before the end)");
+        if (!HasVgaPalette(file))
+        {
+            for (std::uint32_t grey = 0; grey < 256; ++grey)
+                palette.push_back(grey * 0x010101u | 0xFF000000u);
+            return palette;
+        }
         rgb = file.Span(file.Size() - 768, 768, "palette");
         count = 256;
     }
@@ -159,7 +169,7 @@ TDecodedImage DecodePCX(const std::vector<unsigned char>& File, const TImageLimi
         file.Fail("the " + std::to_string(header.LineBytes) + " bytes a plane line (byte 66) cannot hold " +
                   std::to_string(image.Width) + " pixels of " + std::to_string(header.Bits) + " bits");
 
-    const bool vgaPalette = header.Planes == 1 && header.Bits == 8;
+    const bool vgaPalette = header.Planes == 1 && header.Bits == 8 && HasVgaPalette(file);
     CScanLines lines(File, header, vgaPalette ? File.size() - VGA_PALETTE_SIZE : File.size());
     std::vector<unsigned char> line(header.LineBytes * header.Planes);
     int y = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 namespace Orna {
 
@@ -15,14 +16,14 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A frame name cut before its trailing digits.
+// A frame name cut before its trailing digits, both parts viewing the entry's name.
 struct TNumberedName
 {
-    std::string Stem;
-    std::string Digits;
+    std::string_view Stem;
+    std::string_view Digits;
 };
 
-TNumberedName Split(const std::string& name)
+TNumberedName Split(std::string_view name)
 {
     std::size_t end = name.size();
     while (end > 0 && IsDigit(name[end - 1]))
@@ -31,7 +32,7 @@ TNumberedName Split(const std::string& name)
 }
 
 // Names are at most 16 bytes, so the value fits.
-unsigned long long Value(const std::string& digits)
+unsigned long long Value(std::string_view digits)
 {
     unsigned long long value = 0;
     for (char digit : digits)
@@ -40,13 +41,13 @@ unsigned long long Value(const std::string& digits)
 }
 
 // All but the last two digits of a number of three digits or more.
-std::string Leading(const std::string& digits)
+std::string_view Leading(std::string_view digits)
 {
-    return digits.size() >= 3 ? digits.substr(0, digits.size() - 2) : std::string();
+    return digits.size() >= 3 ? digits.substr(0, digits.size() - 2) : std::string_view();
 }
 
 // Whether the frame numbered `next` goes on with the run that the frame numbered `previous` ends.
-bool Continues(const std::string& previous, const std::string& next)
+bool Continues(std::string_view previous, std::string_view next)
 {
     if (Value(next) <= Value(previous))
         return false;
@@ -82,11 +83,11 @@ bool SplitByLeadingDigits(const std::vector<TNumberedName>& names, const std::ve
 {
     if (runs.size() < 2)
         return false;
-    const std::string first = Leading(names[runs[0].First].Digits);
+    const std::string_view first = Leading(names[runs[0].First].Digits);
     bool differ = false;
     for (const TRun& run : runs)
     {
-        const std::string leading = Leading(names[run.First].Digits);
+        const std::string_view leading = Leading(names[run.First].Digits);
         if (leading.empty())
             return false;
         differ = differ || leading != first;
@@ -153,7 +154,7 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
         const TNumberedName& name = names[i];
         if (!Entries[i].Intervals.empty() || name.Digits.empty())
         {
-            animations.Add(name.Digits.empty() ? Entries[i].Name : name.Stem, i, 1);
+            animations.Add(std::string(name.Digits.empty() ? Entries[i].Name : name.Stem), i, 1);
             ++i;
             continue;
         }
@@ -161,8 +162,9 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
         const std::vector<TRun> runs = RunsOfStem(Entries, names, i, end);
         const bool byLeadingDigits = SplitByLeadingDigits(names, runs);
         for (const TRun& run : runs)
-            animations.Add(byLeadingDigits ? name.Stem + Leading(names[run.First].Digits) : name.Stem, run.First,
-                           run.Count);
+            animations.Add(std::string(name.Stem) +
+                               std::string(byLeadingDigits ? Leading(names[run.First].Digits) : ""),
+                           run.First, run.Count);
         i = end;
     }
     return animations.Take();
@@ -180,10 +182,10 @@ bool AreIncreasingTimes(const std::vector<float>& Times)
     return true;
 }
 
-std::string FrameName(const unsigned char* Field, std::size_t Size)
+std::string_view FrameName(const unsigned char* Field, std::size_t Size)
 {
     const unsigned char* end = std::find(Field, Field + Size, 0);
-    return std::string(Field, end);
+    return std::string_view(reinterpret_cast<const char*>(Field), static_cast<std::size_t>(end - Field));
 }
 
 } // namespace Orna

@@ -19,6 +19,7 @@
 #include <Orna/OrnaAnimatedModel.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Orna {
@@ -27,7 +28,7 @@ namespace Orna {
 // to be increasing positive times, are given.
 struct TFrameEntry
 {
-    std::string Name; // of the (first) frame
+    std::string_view Name; // of the (first) frame, viewing the file being decoded
     unsigned long FrameCount;
     std::vector<float> Intervals;
 };
@@ -38,7 +39,7 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
 // Whether the times are positive, finite and each greater than the one before: frame groups' intervals.
 bool AreIncreasingTimes(const std::vector<float>& Times);
 
-// A frame name as the files store it: the bytes up to the first zero of the field.
-std::string FrameName(const unsigned char* Field, std::size_t Size);
+// A frame name as the files store it: the bytes up to the first zero of the field, viewed where they are.
+std::string_view FrameName(const unsigned char* Field, std::size_t Size);
 
 } // namespace Orna

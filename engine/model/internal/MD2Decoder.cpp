@@ -131,10 +131,25 @@ CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& h
     return keyFrames;
 }
 
+// Each record's texture coordinates divided by the skin size, once for all the corners that share it.
+std::vector<CVector2<float>> DecodeTexCoords(const THeader& header, const unsigned char* texCoords)
+{
+    const float width = static_cast<float>(header.SkinWidth), height = static_cast<float>(header.SkinHeight);
+    std::vector<CVector2<float>> decoded(header.NumTexCoords);
+    for (std::size_t i = 0; i < header.NumTexCoords; ++i)
+    {
+        const std::int16_t s = static_cast<std::int16_t>(LoadUnsignedShort(texCoords + TEXCOORD_SIZE * i));
+        const std::int16_t t = static_cast<std::int16_t>(LoadUnsignedShort(texCoords + TEXCOORD_SIZE * i + 2));
+        decoded[i] = CVector2<float>(s / width, t / height);
+    }
+    return decoded;
+}
+
 void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsigned char* triangles,
                std::uint32_t color, TModelMesh& mesh)
 {
-    const float width = static_cast<float>(header.SkinWidth), height = static_cast<float>(header.SkinHeight);
+    const std::vector<CVector2<float>> decoded = DecodeTexCoords(header, texCoords);
+    const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
     for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
@@ -144,12 +159,9 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
         for (int k = 0; k < 3; ++k)
         {
             vertices[k] = LoadUnsignedShort(triangle + 2 * k);
-            const unsigned char* st = texCoords + TEXCOORD_SIZE * LoadUnsignedShort(triangle + 6 + 2 * k);
-            const std::int16_t s = static_cast<std::int16_t>(LoadUnsignedShort(st));
-            const std::int16_t tc = static_cast<std::int16_t>(LoadUnsignedShort(st + 2));
-            corners[k] = CVector2<float>(s / width, tc / height);
+            corners[k] = decoded[LoadUnsignedShort(triangle + 6 + 2 * k)];
         }
-        SetTriangle(mesh, t, vertices, color, corners);
+        SetTriangle(mesh, t, vertices, frame, color, corners);
     }
 }
 

@@ -175,10 +175,10 @@ TFrameEntry ReadFrameEntry(CModelFileReader& reader)
     const std::int32_t type = reader.ReadInt();
     CheckType(type, "frame");
     if (type == SINGLE)
-        return {std::string(), 1, {}};
+        return {std::string_view(), 1, {}};
     const std::size_t frames = ReadGroupCount(reader, "frame", "frames");
     reader.Skip(GROUP_HEADER_SIZE);
-    return {std::string(), static_cast<unsigned long>(frames), ReadIntervals(reader, frames)};
+    return {std::string_view(), static_cast<unsigned long>(frames), ReadIntervals(reader, frames)};
 }
 
 // Every frame, entry after entry; the entries' names are those of their first frames.
@@ -221,6 +221,7 @@ CVector2<float> TexCoordsOf(const unsigned char* record, bool facesFront, const 
 void BuildTriangles(const THeader& header, const unsigned char* texCoords, const unsigned char* triangles,
                     std::uint32_t color, TModelMesh& mesh)
 {
+    const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
     for (std::size_t t = 0; t < header.NumTriangles; ++t)
     {
@@ -233,7 +234,7 @@ void BuildTriangles(const THeader& header, const unsigned char* texCoords, const
             vertices[k] = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * k));
             corners[k] = TexCoordsOf(texCoords + TEXCOORD_SIZE * vertices[k], facesFront, header);
         }
-        SetTriangle(mesh, t, vertices, color, corners);
+        SetTriangle(mesh, t, vertices, frame, color, corners);
     }
 }
 

@@ -36,16 +36,6 @@ std::int32_t CModelFileReader::ReadInt()
     return LoadInt(Take(4));
 }
 
-std::int16_t CModelFileReader::ReadShort()
-{
-    return static_cast<std::int16_t>(ReadUnsignedShort());
-}
-
-std::uint16_t CModelFileReader::ReadUnsignedShort()
-{
-    return LoadUnsignedShort(Take(2));
-}
-
 float CModelFileReader::ReadFloat()
 {
     return LoadFloat(Take(4));

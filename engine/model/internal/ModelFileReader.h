@@ -36,8 +36,6 @@ public:
     std::size_t Remaining() const;
 
     std::int32_t ReadInt();
-    std::int16_t ReadShort();
-    std::uint16_t ReadUnsignedShort();
     float ReadFloat();
     // Count bytes as they are in the file, valid while the file is.
     const unsigned char* ReadBytes(std::size_t Count);

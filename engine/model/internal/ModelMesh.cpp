@@ -37,6 +37,14 @@ void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char
         RefuseNormal(Bytes, Frame);
 }
 
+std::vector<TDecodedVertex> DecodeFirstFrame(const CAnimatedModel::TKeyFrames& KeyFrames)
+{
+    std::vector<TDecodedVertex> decoded(KeyFrames.VertexCount);
+    for (std::size_t i = 0; i < decoded.size(); ++i)
+        decoded[i] = {UnpackPosition(KeyFrames.Frames[0], KeyFrames.Vertices[i]), UnpackNormal(KeyFrames.Vertices[i])};
+    return decoded;
+}
+
 void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles)
 {
     Mesh.Vertices.resize(3 * Triangles);

@@ -45,19 +45,27 @@ void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char
 // Sizes the mesh's arrays for that many triangles, to be filled by SetTriangle.
 void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles);
 
-// Triangle t of the mesh from the key-frame vertices of its corners, in key frame 0, with their colour and
+// The key-frame vertices of frame 0 decoded once, for all the corners that share them.
+struct TDecodedVertex
+{
+    CVector3<float> Position;
+    CVector3<float> Normal;
+};
+std::vector<TDecodedVertex> DecodeFirstFrame(const CAnimatedModel::TKeyFrames& KeyFrames);
+
+// Triangle t of the mesh from the key-frame vertices of its corners, decoded in frame 0, with their colour and
 // texture coordinates: three vertices, their indices in reversed order and their key-frame vertices.
-inline void SetTriangle(TModelMesh& Mesh, std::size_t t, const std::uint32_t (&FrameVertices)[3], std::uint32_t Color,
+inline void SetTriangle(TModelMesh& Mesh, std::size_t t, const std::uint32_t (&FrameVertices)[3],
+                        const std::vector<TDecodedVertex>& Decoded, std::uint32_t Color,
                         const CVector2<float> (&TexCoords)[3])
 {
-    const CAnimatedModel::TKeyFrame& frame = Mesh.KeyFrames.Frames[0];
     CModel::TVertex* vertices = &Mesh.Vertices[3 * t];
     unsigned short* indices = &Mesh.Indices[3 * t];
     std::uint32_t* corners = &Mesh.KeyFrames.CornerVertices[3 * t];
     for (int k = 0; k < 3; ++k)
     {
-        const CAnimatedModel::TPackedVertex& vertex = Mesh.KeyFrames.Vertices[FrameVertices[k]];
-        vertices[k] = {UnpackPosition(frame, vertex), UnpackNormal(vertex), Color, TexCoords[k]};
+        const TDecodedVertex& vertex = Decoded[FrameVertices[k]];
+        vertices[k] = {vertex.Position, vertex.Normal, Color, TexCoords[k]};
         indices[k] = static_cast<unsigned short>(3 * t + 2 - k);
         corners[k] = FrameVertices[k];
     }

@@ -5,6 +5,7 @@
 #include "CgTokenReader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Orna::Cg {
 
@@ -158,14 +159,17 @@ const TEntry ENTRIES[] = {
     {"texRECTproj", "texture2DRectProj", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLERRECT, 3, 4},
 };
 
+// Asked about every call the program makes, so the names are looked up in a map built once.
 const TEntry* Find(const std::string& name)
 {
-    for (const TEntry& entry : ENTRIES)
-    {
-        if (name == entry.Name)
-            return &entry;
-    }
-    return nullptr;
+    static const std::unordered_map<std::string, const TEntry*> entries = [] {
+        std::unordered_map<std::string, const TEntry*> byName;
+        for (const TEntry& entry : ENTRIES)
+            byName.emplace(entry.Name, &entry);
+        return byName;
+    }();
+    auto found = entries.find(name);
+    return found == entries.end() ? nullptr : found->second;
 }
 
 [[noreturn]] void Mismatch(const TToken& name, const TExpr& argument)

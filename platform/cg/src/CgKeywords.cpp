@@ -2,6 +2,10 @@
 
 #include "CgTokenReader.h"
 
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace Orna::Cg {
 
 namespace {
@@ -27,37 +31,31 @@ const struct
 
 const char* const PRIMITIVES[] = {"POINT", "LINE", "LINE_ADJ", "TRIANGLE", "TRIANGLE_ADJ"};
 
-template <size_t N>
-bool Contains(const char* const (&words)[N], const std::string& word)
-{
-    for (const char* candidate : words)
-    {
-        if (word == candidate)
-            return true;
-    }
-    return false;
-}
-
 const char* Feature(const std::string& word)
 {
-    for (const auto& feature : FEATURES)
-    {
-        if (word == feature.Word)
-            return feature.Feature;
-    }
-    return nullptr;
+    static const std::unordered_map<std::string, const char*> features = [] {
+        std::unordered_map<std::string, const char*> byWord;
+        for (const auto& feature : FEATURES)
+            byWord.emplace(feature.Word, feature.Feature);
+        return byWord;
+    }();
+    auto found = features.find(word);
+    return found == features.end() ? nullptr : found->second;
 }
 
 } // namespace
 
+// Both are asked about every name the compiler reads, so they look the word up in a set built once.
 bool IsKeyword(const std::string& word)
 {
-    return Contains(KEYWORDS, word);
+    static const std::unordered_set<std::string> words(std::begin(KEYWORDS), std::end(KEYWORDS));
+    return words.count(word) != 0;
 }
 
 bool IsUnsupportedWord(const std::string& word)
 {
-    return Contains(UNSUPPORTED, word) || Feature(word);
+    static const std::unordered_set<std::string> words(std::begin(UNSUPPORTED), std::end(UNSUPPORTED));
+    return words.count(word) != 0 || Feature(word);
 }
 
 void RefuseWord(const TToken& word)
@@ -69,7 +67,8 @@ void RefuseWord(const TToken& word)
 
 bool IsGeometryPrimitive(const std::string& word)
 {
-    return Contains(PRIMITIVES, word);
+    static const std::unordered_set<std::string> words(std::begin(PRIMITIVES), std::end(PRIMITIVES));
+    return words.count(word) != 0;
 }
 
 } // namespace Orna::Cg

@@ -10,10 +10,19 @@ namespace {
 
 const double MAX_INTEGER = 2147483647.0;
 
-const char* const PUNCTUATORS[] = {"<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "++", "--", "+=", "-=",
-                                   "*=",  "/=",  "&=", "|=", "^=", "%=", "<<", ">>", "##", "{",  "}",  "(",
-                                   ")",   "[",   "]",  ";",  ",",  ".",  ":",  "?",  "+",  "-",  "*",  "/",
-                                   "%",   "=",   "<",  ">",  "!",  "&",  "|",  "^",  "~",  "#"};
+struct TPunctuator
+{
+    const char* Text;
+    size_t Length;
+};
+
+// Longest first, so that the first match is the token.
+const TPunctuator PUNCTUATORS[] = {
+    {"<<=", 3}, {">>=", 3}, {"==", 2}, {"!=", 2}, {"<=", 2}, {">=", 2}, {"&&", 2}, {"||", 2}, {"++", 2}, {"--", 2},
+    {"+=", 2},  {"-=", 2},  {"*=", 2}, {"/=", 2}, {"&=", 2}, {"|=", 2}, {"^=", 2}, {"%=", 2}, {"<<", 2}, {">>", 2},
+    {"##", 2},  {"{", 1},   {"}", 1},  {"(", 1},  {")", 1},  {"[", 1},  {"]", 1},  {";", 1},  {",", 1},  {".", 1},
+    {":", 1},   {"?", 1},   {"+", 1},  {"-", 1},  {"*", 1},  {"/", 1},  {"%", 1},  {"=", 1},  {"<", 1},  {">", 1},
+    {"!", 1},   {"&", 1},   {"|", 1},  {"^", 1},  {"~", 1},  {"#", 1}};
 
 bool IsDigit(char c)
 {
@@ -54,6 +63,8 @@ std::string Printable(char c)
 std::vector<TToken> CLexer::Tokenize(const std::string& source, int file)
 {
     CLexer lexer(source, file);
+    // Real programs have a token for every four to six bytes.
+    lexer.m_Tokens.reserve(source.size() / 4 + 1);
     lexer.Run();
     return std::move(lexer.m_Tokens);
 }
@@ -195,11 +206,11 @@ void CLexer::ReadString()
 
 void CLexer::ReadPunctuator()
 {
-    for (const char* punctuator : PUNCTUATORS)
+    const char first = At(0);
+    for (const TPunctuator& punctuator : PUNCTUATORS)
     {
-        size_t length = std::char_traits<char>::length(punctuator);
-        if (m_Source.compare(m_Position, length, punctuator) == 0)
-            return Add(Start(TToken::PUNCTUATOR), length);
+        if (punctuator.Text[0] == first && m_Source.compare(m_Position, punctuator.Length, punctuator.Text) == 0)
+            return Add(Start(TToken::PUNCTUATOR), punctuator.Length);
     }
     Add(Start(TToken::OTHER), 1);
 }

@@ -7,6 +7,7 @@
 // that it may stand in a group an #if leaves out.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ struct TToken
     bool StartsLine = false;
     bool SpaceBefore = false;
 
-    bool Is(const char* text) const { return Kind != END && Text == text; }
+    bool Is(const char* text) const { return Kind != END && std::strcmp(Text.c_str(), text) == 0; }
 };
 
 class CLexer

@@ -218,7 +218,10 @@ void CMacros::Expand(TToken* first, TToken* last, std::vector<TToken>& output)
     TMacroToken token;
     while (!input.AtEnd())
     {
-        if (Next(input, token, 0))
+        // Most tokens are no macro's name: they go straight through.
+        if (input.Pending.empty() && (input.Next->Kind != TToken::IDENTIFIER || !IsDefined(input.Next->Text)))
+            output.push_back(std::move(*input.Next++));
+        else if (Next(input, token, 0))
             output.push_back(std::move(token.Token));
     }
 }

@@ -36,9 +36,28 @@ std::string Normal(const std::string& path)
     return std::filesystem::path(path).lexically_normal().string();
 }
 
+// Programs written on Windows name folders with backslashes.
+std::string Slashed(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+// A byte of a message that would break the listing line is shown as '?'.
+std::string Printed(const std::string& text)
+{
+    std::string printed = text;
+    for (char& c : printed)
+    {
+        if ((c >= 0 && c < ' ') || c == 127)
+            c = '?';
+    }
+    return printed;
+}
+
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + Printed(text) + "\"";
 }
 
 } // namespace
@@ -47,9 +66,11 @@ std::vector<TToken> CPreprocessor::Run(const std::string& file, const std::strin
                                        CSourceMap& sources)
 {
     CPreprocessor preprocessor(files, sources);
+    preprocessor.m_Output.reserve(source.size() / 4 + 1);
     int name = sources.Add(file);
     if (source.size() > MAX_SOURCE_SIZE)
         throw CSourceError(name, 1, 1, "the source is larger than " + std::to_string(MAX_SOURCE_SIZE) + " bytes");
+    preprocessor.m_SourceSize = source.size();
     TToken end = preprocessor.Process(file, name, source);
     preprocessor.m_Output.push_back(end);
     return std::move(preprocessor.m_Output);
@@ -135,6 +156,8 @@ void CPreprocessor::Directive(TFile& file)
         if (!line.empty() && line[0].Is("once"))
             m_Once.insert(Normal(file.Path));
     }
+    else if (directive.Kind == TToken::OTHER || directive.Kind == TToken::INVALID)
+        Fail(directive, Refusal(directive));
     else
         Fail(directive, "unknown directive '#" + directive.Text + "'");
 }
@@ -222,17 +245,23 @@ void CPreprocessor::Include(TFile& file, const TToken& directive, const std::vec
     if (at.Kind != TToken::STRING || at.Text.size() < 3)
         Fail(at, "#include needs a file name in quotes");
     const std::string name = at.Text.substr(1, at.Text.size() - 2);
-    const std::string path = Normal((std::filesystem::path(file.Path).parent_path() / name).string());
+    if (name.find('\0') != std::string::npos)
+        Fail(at, "#include needs a file name in quotes");
+    const std::string path = Normal((std::filesystem::path(file.Path).parent_path() / Slashed(name)).string());
     if (m_Once.count(path))
         return;
     CheckIncluded(at, name, path);
     ++m_Included;
     std::string source;
     if (!m_Files.Read(path, source))
-        Fail(at, "#include " + Quoted(name) + ": the file '" + path + "' cannot be read");
+        Fail(at, "#include " + Quoted(name) + ": the file '" + Printed(path) + "' cannot be read");
     if (source.size() > MAX_SOURCE_SIZE)
-        Fail(at, "#include " + Quoted(name) + ": the file '" + path + "' is larger than " +
+        Fail(at, "#include " + Quoted(name) + ": the file '" + Printed(path) + "' is larger than " +
                      std::to_string(MAX_SOURCE_SIZE) + " bytes");
+    m_SourceSize += source.size();
+    if (m_SourceSize > MAX_PROGRAM_SOURCE)
+        Fail(at, "#include " + Quoted(name) + ": the files of the program hold more than " +
+                     std::to_string(MAX_PROGRAM_SOURCE) + " bytes");
     Process(path, m_Sources.Add(path), source);
 }
 
@@ -262,7 +291,7 @@ void CPreprocessor::Line(TFile& file, const TToken& directive, const std::vector
         Fail(tokens[1], "#line takes a file name in quotes after the line number");
     file.LineShift = static_cast<std::int64_t>(tokens[0].Value) - (static_cast<std::int64_t>(lastLine) + 1);
     if (tokens.size() == 2)
-        file.Name = m_Sources.Add(tokens[1].Text.substr(1, tokens[1].Text.size() - 2));
+        file.Name = m_Sources.Add(Printed(tokens[1].Text.substr(1, tokens[1].Text.size() - 2)));
 }
 
 void CPreprocessor::Error(const TToken& directive, const std::vector<TToken>& line) const
@@ -272,7 +301,7 @@ void CPreprocessor::Error(const TToken& directive, const std::vector<TToken>& li
     {
         if (token.Kind == TToken::INVALID)
             Fail(token, Refusal(token));
-        message += (token.SpaceBefore || &token == &line.front() ? " " : "") + token.Text;
+        message += (token.SpaceBefore || &token == &line.front() ? " " : "") + Printed(token.Text);
     }
     Fail(directive, message);
 }

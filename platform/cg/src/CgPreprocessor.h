@@ -10,7 +10,7 @@
 // a macro brings, where the macro was used); the file names are in the source map. Stray bytes, strings and broken
 // literals are refused where they reach the program or a directive. Hostile input is bounded: the size of each
 // file (MAX_SOURCE_SIZE), the depth and number of included files, the nesting of conditionals and the tokens of
-// the program, besides the bounds of macro expansion.
+// the program and the bytes of all its files, besides the bounds of macro expansion.
 #pragma once
 
 #include "CgLexer.h"
@@ -84,12 +84,15 @@ private:
     std::vector<std::string> m_Including;
     std::set<std::string> m_Once;
     int m_Included = 0;
+    size_t m_SourceSize = 0;
     std::vector<TToken> m_Output;
 };
 
-// The deepest nesting of included files, and how many files one program may include (counted each time).
+// The deepest nesting of included files, how many files one program may include and how many bytes its files may
+// hold together (each included file counted each time).
 const size_t MAX_INCLUDE_DEPTH = 32;
 const int MAX_INCLUDED_FILES = 256;
+const size_t MAX_PROGRAM_SOURCE = 4 * MAX_SOURCE_SIZE;
 // The deepest nesting of conditionals (#if ... #endif).
 const size_t MAX_CONDITIONAL_NESTING = 64;
 // The most tokens a program may have after preprocessing.
