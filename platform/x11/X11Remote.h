@@ -2,8 +2,8 @@
 // by its title, pressing keys through the XTest extension and reading what the screen shows. The keys go to the
 // window that has the keyboard focus. The sample driver and the display tests use these; the window layer does not.
 //
-// Every function works on the caller's connection and returns once its requests are written to it; XSync on the
-// connection waits until the server has handled them.
+// Every function works on the caller's connection. Those that send keys return once their requests are written to
+// it, and XSync on the connection waits until the server has handled them; those that read wait for the answer.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -34,7 +34,7 @@ struct TScreenArea
     unsigned int Height;
 };
 
-// Where the window is on the screen; false when the server knows no such window.
+// Where the window is on the screen; false when the server gives no attributes for it.
 bool FindScreenArea(Display* display, Window window, TScreenArea& area);
 // What the screen shows in the area, whichever windows it belongs to, on a 24-bit true-colour screen: four bytes a
 // pixel, blue, green, red and 255, row by row from the top. False, with `pixels` left as it was, when the server
