@@ -24,5 +24,5 @@ orna_build build -DORNA_SANITIZE=OFF
 ORNA_FUZZ_SECONDS=$seconds ORNA_FUZZ_WORKERS=$workers \
     ctest --test-dir build --label-regex fuzz-long --tests-regex "FuzzLong_.*$pattern" --output-on-failure
 if [ "$save" = yes ]; then
-    ctest --test-dir build --label-regex fuzz-save --tests-regex "FuzzSave_.*$pattern" --output-on-failure
+    ORNA_FUZZ_SECONDS=$seconds ctest --test-dir build --label-regex fuzz-save --tests-regex "FuzzSave_.*$pattern" --output-on-failure
 fi

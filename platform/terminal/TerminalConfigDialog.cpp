@@ -26,6 +26,18 @@ std::size_t Choice(const std::string& answer, std::size_t count)
     return number >= 1 && number <= count ? number : 0;
 }
 
+// The render systems the root lists; a plug-in may have registered a null one, which is no choice.
+std::vector<IRenderSystem*> RegisteredRenderSystems()
+{
+    std::vector<IRenderSystem*> registered;
+    for (IRenderSystem* renderSystem : *CRoot::Instance().GetAvailableRenderers())
+    {
+        if (renderSystem)
+            registered.push_back(renderSystem);
+    }
+    return registered;
+}
+
 std::string Join(const std::vector<std::string>& values)
 {
     std::string text;
@@ -46,7 +58,7 @@ bool CTerminalConfigDialog::Show()
     if (!m_Interactive)
         return ShowNonInteractive();
 
-    if (CRoot::Instance().GetAvailableRenderers()->empty())
+    if (RegisteredRenderSystems().empty())
     {
         m_Out << "Orna: no render system is registered, there is nothing to configure.\n";
         return false;
@@ -72,7 +84,7 @@ bool CTerminalConfigDialog::ShowNonInteractive()
         m_Out << "Orna: configuration restored from " << CONFIG_FILE << "\n";
         return true;
     }
-    const std::vector<IRenderSystem*>& renderSystems = *root.GetAvailableRenderers();
+    const std::vector<IRenderSystem*> renderSystems = RegisteredRenderSystems();
     if (renderSystems.empty())
     {
         m_Out << "Orna: no render system is registered, there is nothing to configure.\n";
@@ -107,7 +119,7 @@ bool CTerminalConfigDialog::OfferSavedConfiguration()
 
 IRenderSystem* CTerminalConfigDialog::ChooseRenderSystem()
 {
-    const std::vector<IRenderSystem*>& renderSystems = *CRoot::Instance().GetAvailableRenderers();
+    const std::vector<IRenderSystem*> renderSystems = RegisteredRenderSystems();
     IRenderSystem* active = CRoot::Instance().GetRenderSystem();
     if (renderSystems.size() == 1)
         return renderSystems.front();

@@ -95,6 +95,7 @@ struct TErrorCase
 {
     const char* Source;
     const char* Listing;
+    CGprofile Profile = CG_PROFILE_GLSLF;
 };
 
 const TErrorCase ERRORS[] = {
@@ -135,13 +136,91 @@ const TErrorCase ERRORS[] = {
     {"float4 main(float4 p : NORMAL) : COLOR { return p; }",
      "bad.pcg(1,20): error: unsupported semantic 'NORMAL' for a fragment input"},
     // unsupported features
-    {"float4 main() : COLOR { float a[3]; return 1; }", "bad.pcg(1,32): error: unsupported feature: arrays"},
-    {"typedef float real;", "bad.pcg(1,1): error: unsupported feature: 'typedef'"},
-    {"float4 main() : COLOR { discard; }", "bad.pcg(1,25): error: unsupported feature: 'discard'"},
-    {"float4 main(uniform int i) : COLOR { return i & 1; }",
-     "bad.pcg(1,47): error: unsupported feature: bitwise operators"},
-    {"float f(float x);", "bad.pcg(1,17): error: unsupported feature: function declarations without a body"},
-    {"uniform float k = 2;", "bad.pcg(1,17): error: unsupported feature: initial values of uniforms"},
+    {"float4 main() : COLOR { float a[3][2]; return 1; }",
+     "bad.pcg(1,32): error: unsupported feature: arrays of arrays"},
+    {"typedef float Row[2];\nuniform Row M[2];", "bad.pcg(2,14): error: unsupported feature: arrays of arrays"},
+    {"uniform sampler2D s[2];", "bad.pcg(1,20): error: unsupported feature: arrays of samplers"},
+    {"float4 main() : COLOR { typedef float r; return 1; }",
+     "bad.pcg(1,25): error: unsupported feature: 'typedef' inside a function"},
+    {"float4 main(uniform int i) : COLOR { switch (i) { } return 1; }",
+     "bad.pcg(1,38): error: unsupported feature: 'switch'"},
+    {"float4 main() : COLOR { static float x = 1; return x; }",
+     "bad.pcg(1,25): error: unsupported feature: 'static' local variables"},
+    {"float f(float x) { return x > 0 ? f(x - 1) : 0; }\nfloat4 main() : COLOR { return f(2); }",
+     "bad.pcg(1,35): error: unsupported feature: recursive call of 'f'"},
+    {"float g(float x);\nfloat f(float x) { return g(x); }\nfloat g(float x) { return f(x); }\n"
+     "float4 main() : COLOR { return f(1); }",
+     "bad.pcg(2,27): error: unsupported feature: recursive call of 'g'"},
+    {"typedef float Three[3];\nThree f() { Three t = { 1, 2, 3 }; return t; }",
+     "bad.pcg(2,7): error: unsupported feature: functions that return arrays"},
+    {"uniform sampler2DARRAY s;", "bad.pcg(1,9): error: unsupported feature: texture arrays ('sampler2DARRAY')"},
+    {"TRIANGLE void main(AttribArray<float3> p : POSITION) { }",
+     "bad.pcg(1,1): error: unsupported feature: geometry programs ('TRIANGLE')"},
+    {"void main(float4 p : POSITION) { emitVertex(p); }",
+     "bad.pcg(1,34): error: unsupported feature: geometry programs ('emitVertex')"},
+    {"float4 main() : COLOR { float a[2]; int i = 0; a[i++] %= 2; return a[0]; }",
+     "bad.pcg(1,55): error: unsupported feature: '%=' on a target that changes the program's state"},
+    {"uniform sampler2D S;\nfloat4 main() : COLOR { return tex2Dlod(S, float4(0, 0, 0, 1)); }",
+     "bad.pcg(2,32): error: unsupported feature: 'tex2Dlod' in fragment programs"},
+    {"uniform sampler2D S;\nfloat4 main() : POSITION { return tex2Dbias(S, float4(0, 0, 0, 1)); }",
+     "bad.pcg(2,35): error: unsupported feature: 'tex2Dbias' in vertex programs", CG_PROFILE_GLSLV},
+    {"float4 main(float4 p : POSITION) : POSITION { return ddx(p); }",
+     "bad.pcg(1,54): error: unsupported feature: 'ddx' in vertex programs", CG_PROFILE_GLSLV},
+    {"float4 main(float4 p : POSITION) : POSITION { clip(p.x); return p; }",
+     "bad.pcg(1,47): error: unsupported feature: 'clip' in vertex programs", CG_PROFILE_GLSLV},
+    {"float4 main(float4 p : POSITION) : POSITION { discard; }",
+     "bad.pcg(1,47): error: unsupported feature: 'discard' in vertex programs", CG_PROFILE_GLSLV},
+    {"uniform sampler2D S;\nfloat4 main(float2 uv : TEXCOORD0) : COLOR { return tex2D(S, uv, ddx(uv), ddy(uv)); }",
+     "bad.pcg(2,53): error: unsupported feature: 'tex2D' with 4 arguments"},
+    // arrays, initial values and defaults
+    {"float4 main() : COLOR { float a[2]; return a[2]; }", "bad.pcg(1,45): error: index out of range"},
+    {"float4 main(uniform int n) : COLOR { float a[n]; return 1; }",
+     "bad.pcg(1,45): error: type mismatch: the size of an array must be a constant int"},
+    {"uniform float a[5000];", "bad.pcg(1,16): error: the size of an array must lie between 1 and 4096"},
+    {"static float a[0];", "bad.pcg(1,15): error: the size of an array must lie between 1 and 4096"},
+    {"struct S { float4x4 m[2048]; float x; };\nuniform S a[2];",
+     "bad.pcg(2,11): error: 'a' holds more than 65536 values"},
+    {"struct S { float4x4 m[4096]; float x; };", "bad.pcg(1,10): error: the struct holds more than 65536 values"},
+    {"uniform float a[4096], b[4096], c[4096], d[4096];",
+     "bad.pcg(1,42): error: the program has more than 16384 uniform parameters"},
+    {"float4 main() : COLOR { float a[]; return 1; }",
+     "bad.pcg(1,31): error: type mismatch: the array 'a' has no size"},
+    {"float4 main() : COLOR { float2 v[1] = { 1, 2, 3 }; return 1; }",
+     "bad.pcg(1,37): error: type mismatch: too many initial values for 'float2[1]'"},
+    {"static const float3 v = { 1, 2 };", "bad.pcg(1,23): error: type mismatch: too few initial values for 'float3'"},
+    {"static float2 v[2] = { float3(1, 2, 3), 4 };",
+     "bad.pcg(1,20): error: type mismatch: the initial values do not fit the components of 'float2'"},
+    {"uniform float k = sin(1.0);",
+     "bad.pcg(1,17): error: type mismatch: the initial value of the uniform 'k' must be a constant"},
+    {"uniform float u;\nfloat f(float y = u) { return y; }",
+     "bad.pcg(2,17): error: type mismatch: a default value must be a constant"},
+    {"float f(float v[2] = { 1, 2 }) { return v[0]; }",
+     "bad.pcg(1,20): error: unsupported feature: default values of arrays and structs"},
+    {"float f(float x);\nfloat4 main() : COLOR { return f(1); }",
+     "bad.pcg(2,32): error: the function 'f' is declared but never defined"},
+    {"float f(float x);\nint f(float x) { return 1; }", "bad.pcg(2,5): error: redefinition of 'f'"},
+    {"void f(out float x);\nvoid f(float x) { }",
+     "bad.pcg(2,14): error: redefinition of 'f' with another 'in', 'out' or 'inout'"},
+    {"struct S { float a; float b; };\nfloat4 main() : COLOR { S s = S(1); return 1; }",
+     "bad.pcg(2,31): error: type mismatch: 'S' needs 2 values, not 1"},
+    // state bindings and other semantics
+    {"uniform float4x4 M : state.matrix.modelview[1];",
+     "bad.pcg(1,18): error: unsupported semantic 'state.matrix.modelview[1]' for the uniform 'M'"},
+    {"uniform float4 v : state.matrix.mvp;",
+     "bad.pcg(1,16): error: type mismatch: 'state.matrix.mvp' is a 'float4x4', not a 'float4'"},
+    {"float4 main(float4 c : COLOR0) : COLOR1 { return c; }",
+     "bad.pcg(1,8): error: missing semantic: no output of 'main' has the COLOR semantic"},
+    {"float4 main(float4 c : COLOR4) : COLOR { return c; }",
+     "bad.pcg(1,20): error: unsupported semantic 'COLOR4' for a fragment input"},
+    // operators
+    {"float4 main(uniform float f) : COLOR { return f & 1; }",
+     "bad.pcg(1,49): error: type mismatch: operator '&' cannot take 'float' and 'int'"},
+    {"float4 main(uniform float f) : COLOR { return ~f; }",
+     "bad.pcg(1,47): error: type mismatch: operator '~' cannot take 'float'"},
+    {"float4 main(uniform float2 v) : COLOR { return float4(v > 0 ? float3(1, 1, 1) : 0, 1); }",
+     "bad.pcg(1,61): error: type mismatch: operator '?' cannot take 'float3' and 'int'"},
+    {"float4 main(uniform float3x3 M) : COLOR { return M._m33; }",
+     "bad.pcg(1,52): error: invalid swizzle '._m33' of 'float3x3'"},
     // syntax errors
     {"float4 main() : COLOR { return 1 }", "bad.pcg(1,34): error: syntax error: expected ';' before '}'"},
     {"float4 main() : COLOR { return (1; }", "bad.pcg(1,34): error: syntax error: expected ')' before ';'"},
@@ -164,7 +243,7 @@ TEST_F(CgCompiler, ErrorsNameTheFileLineAndColumn)
 {
     for (const TErrorCase& c : ERRORS)
     {
-        std::string listing = Compile(c.Source, CG_PROFILE_GLSLF, "bad.pcg");
+        std::string listing = Compile(c.Source, c.Profile, "bad.pcg");
         EXPECT_EQ(CG_COMPILER_ERROR, m_Error) << c.Source;
         EXPECT_EQ(c.Listing, listing) << c.Source;
     }
@@ -190,7 +269,7 @@ TEST_F(CgCompiler, HostileSourceGivesErrorsNotCrashes)
             [] {
                 std::string sum;
                 for (int i = 0; i < 100000; ++i)
-                    sum += "1+";
+                    sum += "sin(1)+";
                 return sum;
             }() +
             "1; }",
@@ -222,6 +301,24 @@ TEST_F(CgCompiler, HostileSourceGivesErrorsNotCrashes)
         "float4 main() : COLOR { return float4(",
         "\xff\xfe\x80\x81",
         "float4 main() : COLOR { for (;;",
+        "static float a[1] = " + std::string(100000, '{') + "1" + std::string(100000, '}') + ";",
+        [] {
+            std::string chain = "struct S0 { float a; };\n";
+            for (int i = 1; i < 1000; ++i)
+                chain += "struct S" + std::to_string(i) + " { S" + std::to_string(i - 1) + " a; };\n";
+            return chain + "uniform S999 deep;\nfloat4 main() : COLOR { return 1; }";
+        }(),
+        // A cycle of 10000 calls, declared so that finding it walks the whole chain.
+        [] {
+            const int count = 10000;
+            std::string source;
+            for (int i = count - 1; i >= 0; --i)
+                source += "float f" + std::to_string(i) + "(float x);\n";
+            for (int i = 0; i < count; ++i)
+                source += "float f" + std::to_string(i) + "(float x) { return f" +
+                          std::to_string((i + count - 1) % count) + "(x); }\n";
+            return source + "float4 main() : COLOR { return f0(1); }";
+        }(),
     };
     for (const std::string& source : sources)
     {
@@ -279,7 +376,7 @@ private:
 std::vector<std::filesystem::path> CorpusFiles()
 {
     std::vector<std::filesystem::path> files;
-    for (const char* folder : {ORNA_CG_CORPUS, ORNA_CG_EXAMPLES})
+    for (const char* folder : {ORNA_CG_CORPUS, ORNA_CG_EXAMPLES, ORNA_CG_PROGRAMS})
     {
         for (const auto& entry : std::filesystem::directory_iterator(folder))
         {

@@ -27,6 +27,8 @@ const TCorpusCase CORPUS[] = {
     {nullptr, "matrices.pcg", {112, 239, 80, 207}},
     {nullptr, "matrix_products.pcg", {159, 128, 191, 143}},
     {nullptr, "globals.pcg", {96, 128, 191, 255}},
+    {nullptr, "arrays.pcg", {120, 64, 128, 255}},
+    {nullptr, "forms.pcg", {128, 64, 44, 128}},
     {"vertex_struct.vcg", "varyings.pcg", {255, 128, 191, 191}},
     {"preprocessed.vcg", "preprocessed.pcg", {223, 152, 32, 128}},
 };
@@ -55,6 +57,8 @@ void SetCorpusUniforms(CGprogram program)
     cgGLSetParameter4fv(cgGetNamedParameter(program, "Values"), values);
     cgGLSetParameter4fv(cgGetNamedParameter(program, "Tint"), tint);
     cgGLSetParameter4fv(cgGetNamedParameter(program, "Gain"), gain);
+    cgGLSetParameter4fv(cgGetNamedParameter(program, "Pair[0]"), values);
+    cgGLSetParameter4fv(cgGetNamedParameter(program, "Pair[1]"), tint);
     cgGLSetMatrixParameterfc(cgGetNamedParameter(program, "M"), numbered);
     cgGLSetMatrixParameterfc(cgGetNamedParameter(program, "ModelViewProj"), identity);
 }

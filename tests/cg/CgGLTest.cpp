@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace Orna::Tests {
@@ -118,6 +119,14 @@ void CgGLTest::DrawQuad(const TVertex& corner)
         quad[i].Position[1] = positions[i][1];
     }
     Draw(quad);
+}
+
+TRGBA ToRGBA(const std::array<float, 4>& channels)
+{
+    int bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<int>(std::lround(std::fmin(std::fmax(channels[i], 0.0f), 1.0f) * 255));
+    return {bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
 void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, const char* what)

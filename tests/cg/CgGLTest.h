@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace Orna::Tests {
@@ -52,6 +53,9 @@ protected:
 private:
     int m_Sources = 0;
 };
+
+// A colour of float channels as the frame stores it: each clamped to [0, 1] and rounded to a byte.
+TRGBA ToRGBA(const std::array<float, 4>& channels);
 
 // Expects the pixel at (x, y) to be the given colour within 2 per channel; `what` tells the case.
 void ExpectPixel(const CGLWindow& window, int x, int y, TRGBA expected, const char* what = "");

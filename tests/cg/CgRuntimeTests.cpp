@@ -77,6 +77,58 @@ TEST_F(CgRuntime, NamedParametersAreTheUniformsOfMainAndTheGlobalUniforms)
     EXPECT_EQ(CG_NO_ERROR, cgGetError()) << "setting the null parameter does nothing";
 }
 
+TEST_F(CgRuntime, ArraysAndStructsAreFoundWholeAndByElementAndMember)
+{
+    WriteFile("aggregates.pcg", "struct Light { float3 position; float4 colors[2]; };\n"
+                                "uniform float4 Weights[3];\n"
+                                "uniform Light lights[2];\n"
+                                "float4 main(uniform Light key) : COLOR { return Weights[0] + key.colors[1]; }\n");
+    CGprogram program = Create("aggregates.pcg");
+    ASSERT_NE(nullptr, program) << cgGetLastListing(m_Context);
+    for (const char* name : {"Weights", "Weights[0]", "Weights[2]", "lights", "lights[1]", "lights[1].position",
+                             "lights[1].colors", "lights[1].colors[1]", "key", "key.position", "key.colors[0]"})
+        EXPECT_NE(nullptr, cgGetNamedParameter(program, name)) << name;
+    for (const char* name : {"Weights[3]", "Weights[-1]", "Weights[ 0]", "Weights.x", "lights.position",
+                             "lights[1].color", "key.colors[2]", "position"})
+        EXPECT_EQ(nullptr, cgGetNamedParameter(program, name)) << name;
+
+    CGparameter weights = cgGetNamedParameter(program, "Weights");
+    EXPECT_EQ(3, cgGetArraySize(weights, 0));
+    EXPECT_EQ(cgGetNamedParameter(program, "Weights[2]"), cgGetArrayParameter(weights, 2));
+    EXPECT_EQ(cgGetNamedParameter(program, "lights[1]"),
+              cgGetArrayParameter(cgGetNamedParameter(program, "lights"), 1));
+    EXPECT_EQ(CG_NO_ERROR, cgGetError());
+    const struct
+    {
+        CGparameter Parameter;
+        int Index;
+    } outside[] = {{weights, 3}, {weights, -1}, {cgGetNamedParameter(program, "key"), 0}};
+    for (const auto& c : outside)
+    {
+        EXPECT_EQ(nullptr, cgGetArrayParameter(c.Parameter, c.Index));
+        EXPECT_EQ(CG_INVALID_PARAMETER, cgGetError());
+    }
+    EXPECT_EQ(0, cgGetArraySize(cgGetNamedParameter(program, "Weights[0]"), 0));
+    EXPECT_EQ(CG_INVALID_PARAMETER, cgGetError());
+    EXPECT_EQ(0, cgGetArraySize(weights, 1));
+    EXPECT_EQ(CG_INVALID_PARAMETER, cgGetError());
+    EXPECT_EQ(0, cgGetArraySize(reinterpret_cast<CGparameter>(program), 0));
+    EXPECT_EQ(CG_INVALID_PARAMETER_HANDLE, cgGetError());
+    EXPECT_EQ(nullptr, cgGetArrayParameter(nullptr, 0));
+    EXPECT_EQ(CG_INVALID_PARAMETER_HANDLE, cgGetError());
+
+    const float values[16] = {1, 2, 3, 4};
+    cgGLSetParameter4fv(cgGetNamedParameter(program, "Weights[1]"), values);
+    EXPECT_EQ(CG_NO_ERROR, cgGetError()) << "an element takes values";
+    for (const char* whole : {"Weights", "key", "lights[0]"})
+    {
+        cgGLSetParameter4fv(cgGetNamedParameter(program, whole), values);
+        EXPECT_EQ(CG_INVALID_PARAMETER, cgGetError()) << whole << " as a whole takes no values";
+        cgGLSetMatrixParameterfc(cgGetNamedParameter(program, whole), values);
+        EXPECT_EQ(CG_INVALID_PARAMETER, cgGetError()) << whole << " as a whole takes no matrix";
+    }
+}
+
 TEST_F(CgRuntime, ParametersOfAProgramThatIsNotRunningTakeValuesWithoutAGraphicsContext)
 {
     CGprogram program = Create();

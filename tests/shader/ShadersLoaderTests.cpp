@@ -113,9 +113,8 @@ TEST_F(ShadersLoader, CompileFailure_CarriesTheCgErrorThenTheListing)
          "'colour'"},
         // A vertex program compiled for the pixel stage's profile.
         {"stage.pcg", "stage.pcg",
-         "CG_COMPILER_ERROR: the program did not compile\nstage.pcg(1,20): error: unsupported semantic 'POSITION' for "
-         "a "
-         "fragment input"},
+         "CG_COMPILER_ERROR: the program did not compile\nstage.pcg(1,8): error: unsupported semantic 'POSITION' for "
+         "a fragment output"},
     };
     for (const auto& test : cases)
     {

@@ -81,6 +81,23 @@ TEST_F(TerminalDialog, WithoutRenderSystemThereIsNothingToConfigure)
     }
 }
 
+TEST_F(TerminalDialog, NullRenderSystemsAreNoChoice)
+{
+    Root().AddRenderSystem(nullptr);
+    EXPECT_FALSE(Show("", false));
+    EXPECT_EQ("Orna: no render system is registered, there is nothing to configure.\n", m_Output.str());
+
+    Register(m_OpenGL);
+    Root().AddRenderSystem(nullptr);
+    Register(m_Other);
+    EXPECT_TRUE(Show("", false));
+    EXPECT_EQ(&m_OpenGL, Root().GetRenderSystem());
+    Root().SetRenderSystem(nullptr);
+    EXPECT_TRUE(Show("2\n\n"));
+    EXPECT_EQ(&m_Other, Root().GetRenderSystem());
+    EXPECT_NE(std::string::npos, m_Output.str().find("  1) OpenGL\n  2) Other\n"));
+}
+
 TEST_F(TerminalDialog, ChoosingAValueByNumberThenConfirmingSavesIt)
 {
     Register(m_OpenGL);

@@ -116,7 +116,8 @@ void SetParameter(CGparameter handle, const float* values, bool matrix)
         return RaiseError(CG_INVALID_PARAMETER_HANDLE);
     TParameter& parameter = *reference.Parameter;
     bool fits = matrix ? parameter.Kind == TParameter::MATRIX
-                       : parameter.Kind != TParameter::MATRIX && parameter.Kind != TParameter::SAMPLER;
+                       : parameter.HoldsValues() && parameter.Kind != TParameter::MATRIX &&
+                             parameter.Kind != TParameter::SAMPLER;
     if (!values || !fits)
         return RaiseError(CG_INVALID_PARAMETER);
     CGLState& state = CGLState::Instance();

@@ -23,14 +23,14 @@ bool LoadAll(TGLFunctions& gl)
                   Load(gl.CompileShader, "glCompileShader") && Load(gl.GetShaderiv, "glGetShaderiv") &&
                   Load(gl.GetShaderInfoLog, "glGetShaderInfoLog") && Load(gl.DeleteShader, "glDeleteShader") &&
                   Load(gl.CreateProgram, "glCreateProgram") && Load(gl.AttachShader, "glAttachShader") &&
-                  Load(gl.LinkProgram, "glLinkProgram") && Load(gl.GetProgramiv, "glGetProgramiv") &&
-                  Load(gl.GetProgramInfoLog, "glGetProgramInfoLog") && Load(gl.DeleteProgram, "glDeleteProgram") &&
-                  Load(gl.UseProgram, "glUseProgram") && Load(gl.GetUniformLocation, "glGetUniformLocation") &&
-                  Load(gl.Uniform1i, "glUniform1i") && Load(gl.Uniform1fv, "glUniform1fv") &&
-                  Load(gl.Uniform2fv, "glUniform2fv") && Load(gl.Uniform3fv, "glUniform3fv") &&
-                  Load(gl.Uniform4fv, "glUniform4fv") && Load(gl.Uniform1iv, "glUniform1iv") &&
-                  Load(gl.Uniform2iv, "glUniform2iv") && Load(gl.Uniform3iv, "glUniform3iv") &&
-                  Load(gl.Uniform4iv, "glUniform4iv");
+                  Load(gl.BindAttribLocation, "glBindAttribLocation") && Load(gl.LinkProgram, "glLinkProgram") &&
+                  Load(gl.GetProgramiv, "glGetProgramiv") && Load(gl.GetProgramInfoLog, "glGetProgramInfoLog") &&
+                  Load(gl.DeleteProgram, "glDeleteProgram") && Load(gl.UseProgram, "glUseProgram") &&
+                  Load(gl.GetUniformLocation, "glGetUniformLocation") && Load(gl.Uniform1i, "glUniform1i") &&
+                  Load(gl.Uniform1fv, "glUniform1fv") && Load(gl.Uniform2fv, "glUniform2fv") &&
+                  Load(gl.Uniform3fv, "glUniform3fv") && Load(gl.Uniform4fv, "glUniform4fv") &&
+                  Load(gl.Uniform1iv, "glUniform1iv") && Load(gl.Uniform2iv, "glUniform2iv") &&
+                  Load(gl.Uniform3iv, "glUniform3iv") && Load(gl.Uniform4iv, "glUniform4iv");
     for (int rows = 0; rows < 3; ++rows)
     {
         for (int columns = 0; columns < 3; ++columns)

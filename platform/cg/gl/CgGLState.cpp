@@ -32,6 +32,9 @@ void UploadValue(const TGLFunctions& gl, GLint location, const TParameter& param
         return gl.UniformMatrix[parameter.Rows - 2][parameter.Columns - 2](location, 1, GL_FALSE, values);
     case TParameter::SAMPLER:
         return gl.Uniform1i(location, parameter.TextureUnit);
+    case TParameter::ARRAY:
+    case TParameter::STRUCT:
+        return;
     default:
         break;
     }
@@ -144,6 +147,8 @@ CGLState::TLinked& CGLState::Linked(const TPair& pair, CProgram* vertex, CProgra
         if (stage)
             gl.AttachShader(program, CGLShader::Loaded(*stage)->Shader());
     }
+    for (const TAttribute& attribute : vertex ? vertex->Attributes() : std::vector<TAttribute>())
+        gl.BindAttribLocation(program, static_cast<GLuint>(attribute.Index), attribute.GlslName.c_str());
     gl.LinkProgram(program);
     GLint linked = GL_FALSE;
     gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -159,7 +164,11 @@ CGLState::TLinked& CGLState::Linked(const TPair& pair, CProgram* vertex, CProgra
     {
         CProgram* owner = stage == VERTEX ? vertex : fragment;
         for (size_t i = 0; owner && i < owner->Parameters().size(); ++i)
-            entry.Locations[stage].push_back(gl.GetUniformLocation(program, owner->Parameters()[i].GlslName.c_str()));
+        {
+            const TParameter& parameter = owner->Parameters()[i];
+            entry.Locations[stage].push_back(
+                parameter.HoldsValues() ? gl.GetUniformLocation(program, parameter.GlslName.c_str()) : -1);
+        }
     }
     return entry;
 }

@@ -30,7 +30,7 @@ class CProgram
 public:
     // Registers the program and its parameters' handles; they stay valid until the destructor.
     CProgram(CContext& context, CGprofile profile, const std::string& file, const std::string& glsl,
-             std::vector<TParameter> parameters);
+             std::vector<TParameter> parameters, std::vector<TAttribute> attributes);
     ~CProgram();
     CProgram(const CProgram&) = delete;
     CProgram& operator=(const CProgram&) = delete;
@@ -41,6 +41,8 @@ public:
     const std::string& File() const { return m_File; }
     const std::string& Glsl() const { return m_Glsl; }
     std::vector<TParameter>& Parameters() { return m_Parameters; }
+    // The generic vertex attributes the program reads, to be bound to their numbers before it links.
+    const std::vector<TAttribute>& Attributes() const { return m_Attributes; }
     // Null when the program has no uniform of that name.
     TParameter* FindParameter(const std::string& name);
 
@@ -53,6 +55,7 @@ private:
     std::string m_File;
     std::string m_Glsl;
     std::vector<TParameter> m_Parameters;
+    std::vector<TAttribute> m_Attributes;
     std::vector<std::unique_ptr<CHandleRegistration>> m_Registrations;
     std::unique_ptr<IDriverProgram> m_DriverData;
 };

@@ -75,7 +75,8 @@ CGprogram cgCreateProgramFromFile(CGcontext handle, CGenum programType, const ch
     context->SetListing(listing);
     if (error != CG_NO_ERROR)
         return RaiseError(error), nullptr;
-    auto program = std::make_unique<CProgram>(*context, profile, file, compiled.Glsl, std::move(compiled.Parameters));
+    auto program = std::make_unique<CProgram>(*context, profile, file, compiled.Glsl, std::move(compiled.Parameters),
+                                              std::move(compiled.Attributes));
     return context->Adopt(std::move(program)).Handle();
 }
 
@@ -112,6 +113,27 @@ CGparameter cgGetNamedParameter(CGprogram handle, const char* name)
         return RaiseError(CG_INVALID_PROGRAM_HANDLE), nullptr;
     TParameter* parameter = name ? program->FindParameter(name) : nullptr;
     return parameter ? parameter->Handle : nullptr;
+}
+
+int cgGetArraySize(CGparameter param, int dimension)
+{
+    TParameterRef reference = FindParameter(param);
+    if (!reference.Parameter)
+        return RaiseError(CG_INVALID_PARAMETER_HANDLE), 0;
+    if (reference.Parameter->Kind != TParameter::ARRAY || dimension != 0)
+        return RaiseError(CG_INVALID_PARAMETER), 0;
+    return reference.Parameter->ArraySize;
+}
+
+CGparameter cgGetArrayParameter(CGparameter aparam, int index)
+{
+    TParameterRef reference = FindParameter(aparam);
+    if (!reference.Parameter)
+        return RaiseError(CG_INVALID_PARAMETER_HANDLE), nullptr;
+    const TParameter& array = *reference.Parameter;
+    if (array.Kind != TParameter::ARRAY || index < 0 || index >= array.ArraySize)
+        return RaiseError(CG_INVALID_PARAMETER), nullptr;
+    return reference.Program->FindParameter(array.Name + "[" + std::to_string(index) + "]")->Handle;
 }
 
 } // extern "C"

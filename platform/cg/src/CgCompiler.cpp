@@ -15,7 +15,7 @@ TCompiledProgram CCompiler::Compile(const std::string& file, const std::string& 
     {
         CTranslator translator(CPreprocessor::Run(file, source, files, sources), profile, entry);
         translator.Run();
-        return {translator.Glsl(), std::move(translator.Parameters())};
+        return {translator.Glsl(), std::move(translator.Parameters()), translator.Attributes()};
     }
     catch (const CSourceError& error)
     {

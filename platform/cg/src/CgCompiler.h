@@ -19,6 +19,7 @@ struct TCompiledProgram
 {
     std::string Glsl;
     std::vector<TParameter> Parameters;
+    std::vector<TAttribute> Attributes;
 };
 
 class CCompileError : public std::runtime_error

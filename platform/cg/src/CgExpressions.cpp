@@ -1,7 +1,10 @@
 #include "CgExpressions.h"
 
+#include "CgFolding.h"
+#include "CgHelpers.h"
 #include "CgIntrinsics.h"
 #include "CgKeywords.h"
+#include "CgLibraryHelpers.h"
 #include "CgScopes.h"
 #include "CgTokenReader.h"
 
@@ -26,7 +29,13 @@ const struct
 } COMPARISONS[] = {{"<", "lessThan"},          {">", "greaterThan"}, {"<=", "lessThanEqual"},
                    {">=", "greaterThanEqual"}, {"==", "equal"},      {"!=", "notEqual"}};
 
-const char* const ASSIGNMENTS[] = {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>="};
+const struct
+{
+    const char* Operator;
+    const char* Helper;
+} BITWISE[] = {{"&", "t_bitand"}, {"|", "t_bitor"}, {"^", "t_bitxor"}, {"<<", "t_shl"}, {">>", "t_shr"}};
+
+const char* const ASSIGNMENTS[] = {"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", "&=", "|=", "^="};
 
 int Precedence(const TToken& token)
 {
@@ -52,6 +61,16 @@ const char* VectorComparison(const std::string& op)
     {
         if (op == entry.Operator)
             return entry.VectorFunction;
+    }
+    return nullptr;
+}
+
+const char* BitwiseHelper(const std::string& op)
+{
+    for (const auto& entry : BITWISE)
+    {
+        if (op == entry.Operator)
+            return entry.Helper;
     }
     return nullptr;
 }
@@ -108,10 +127,32 @@ int Deeper(const TExpr& a, const TExpr& b)
     return std::max(a.Depth, b.Depth);
 }
 
+// An element of a matrix swizzle: "_m" with a row and a column counted from 0, or "_" with both counted from 1.
+bool MatrixElement(const std::string& pattern, size_t& at, const CType& matrix, std::pair<int, int>& element)
+{
+    if (at >= pattern.size() || pattern[at] != '_')
+        return false;
+    bool fromZero = at + 1 < pattern.size() && pattern[at + 1] == 'm';
+    size_t digits = at + (fromZero ? 2 : 1);
+    if (digits + 2 > pattern.size() || pattern[digits] < '0' || pattern[digits] > '9' || pattern[digits + 1] < '0' ||
+        pattern[digits + 1] > '9')
+        return false;
+    element = {pattern[digits] - '0' - (fromZero ? 0 : 1), pattern[digits + 1] - '0' - (fromZero ? 0 : 1)};
+    at = digits + 2;
+    return element.first >= 0 && element.first < matrix.Rows() && element.second >= 0 && element.second < matrix.Size();
+}
+
+// Where an operator names its target twice in GLSL, the target must not change anything when it is evaluated.
+void RefuseRepeatedEffects(const TToken& op, const TExpr& target)
+{
+    if (HasSideEffects(target.Text))
+        Fail(op, "unsupported feature: '" + op.Text + "' on a target that changes the program's state");
+}
+
 } // namespace
 
-CExpressions::CExpressions(CTokenReader& reader, CScopes& scopes, CIntrinsics& intrinsics)
-    : m_Reader(reader), m_Scopes(scopes), m_Intrinsics(intrinsics)
+CExpressions::CExpressions(CTokenReader& reader, CScopes& scopes, CIntrinsics& intrinsics, CHelpers& helpers)
+    : m_Reader(reader), m_Scopes(scopes), m_Intrinsics(intrinsics), m_Helpers(helpers)
 {
 }
 
@@ -143,6 +184,13 @@ TExpr CExpressions::ParseCondition()
 {
     const TToken& at = m_Reader.Peek();
     return ToCondition(Parse(), at);
+}
+
+std::vector<CExpressions::TCall> CExpressions::TakeCalls()
+{
+    std::vector<TCall> calls;
+    calls.swap(m_Calls);
+    return calls;
 }
 
 TExpr CExpressions::ParseConditional()
@@ -188,7 +236,7 @@ TExpr CExpressions::ParseUnary()
     m_Reader.Next();
     TExpr operand = ParseUnary();
     if (op.Is("~"))
-        Fail(op, "unsupported feature: bitwise operators");
+        return Bounded(Complement(op, operand), op);
     if (op.Is("!"))
         return Bounded(Not(op, operand), op);
     if (op.Is("++") || op.Is("--"))
@@ -250,7 +298,7 @@ TExpr CExpressions::ParseName()
 {
     const TToken& name = m_Reader.Next();
     if (IsUnsupportedWord(name.Text))
-        Fail(name, "unsupported feature: '" + name.Text + "'");
+        RefuseWord(name);
     if (name.Text == "true" || name.Text == "false")
         return LiteralOf(CType::Scalar(CType::BOOL), name.Text == "true");
     if (IsKeyword(name.Text))
@@ -260,7 +308,7 @@ TExpr CExpressions::ParseName()
         return Construct(name, type);
     if (m_Reader.Peek().Is("("))
     {
-        if (const std::vector<TFunction>* overloads = m_Scopes.FindFunctions(name.Text))
+        if (const std::deque<TFunction>* overloads = m_Scopes.FindFunctions(name.Text))
             return CallFunction(name, *overloads);
         if (CIntrinsics::Has(name.Text))
             return m_Intrinsics.Call(name, ParseArguments());
@@ -272,6 +320,12 @@ TExpr CExpressions::ParseName()
     value.Type = variable->Type;
     value.Text = variable->Glsl;
     value.Writable = variable->Writable;
+    value.Constant = variable->Constant;
+    if (value.Type.Kind() == CType::SCALAR && value.IsConstant())
+    {
+        value.Literal = true;
+        value.Value = value.Constant[0];
+    }
     return value;
 }
 
@@ -294,40 +348,66 @@ TExpr CExpressions::Construct(const TToken& name, const CType& type)
         Fail(name, "syntax error: unexpected type '" + name.Text + "'");
     std::vector<TExpr> arguments = ParseArguments();
     if (type.Kind() == CType::STRUCT)
-        Fail(name, "unsupported feature: struct constructors");
+        return ConstructStruct(name, type, arguments);
     if (!type.IsNumeric())
         Fail(name, "type mismatch: '" + type.CgName() + "' has no constructor");
     if (arguments.size() == 1 && CanConvert(arguments[0].Type, type, TConversion::EXPLICIT))
         return Convert(arguments[0], type, TConversion::EXPLICIT, name);
     int components = 0;
     int depth = 0;
+    bool constant = true;
+    std::vector<double> values;
     std::string text = type.GlslName() + "(";
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         TExpr argument = arguments[i];
         if (!argument.Type.IsSimple())
             Fail(name, "type mismatch: '" + type.CgName() + "' cannot be built from '" + argument.Type.CgName() + "'");
-        if (argument.Literal)
-            argument = Convert(argument, CType::Scalar(type.Base()), TConversion::EXPLICIT, name);
+        argument = Convert(argument, argument.Type.WithBase(type.Base()), TConversion::EXPLICIT, name);
         components += argument.Type.Size();
         depth = std::max(depth, argument.Depth);
+        constant = constant && argument.IsConstant();
+        values.insert(values.end(), argument.Constant.begin(), argument.Constant.end());
         text += (i ? ", " : "") + argument.Text;
     }
     if (components != type.Components())
         Fail(name, "type mismatch: '" + type.CgName() + "' needs " + std::to_string(type.Components()) +
                        " components, not " + std::to_string(components));
+    return constant ? ConstantOf(type, text + ")", values, depth) : Combine(type, text + ")", depth);
+}
+
+TExpr CExpressions::ConstructStruct(const TToken& name, const CType& type, const std::vector<TExpr>& arguments)
+{
+    const std::vector<TMember>& members = type.Definition()->Members;
+    if (arguments.size() != members.size())
+        Fail(name, "type mismatch: '" + type.CgName() + "' needs " + std::to_string(members.size()) + " values, not " +
+                       std::to_string(arguments.size()));
+    std::string text = type.GlslName() + "(";
+    int depth = 0;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        TExpr argument = Convert(arguments[i], members[i].Type, TConversion::IMPLICIT, name);
+        depth = std::max(depth, argument.Depth);
+        text += (i ? ", " : "") + argument.Text;
+    }
     return Combine(type, text + ")", depth);
 }
 
-TExpr CExpressions::CallFunction(const TToken& name, const std::vector<TFunction>& overloads)
+TExpr CExpressions::CallFunction(const TToken& name, const std::deque<TFunction>& overloads)
 {
     std::vector<TExpr> arguments = ParseArguments();
     auto fits = [&](const TFunction& function, bool exact) {
-        if (function.Parameters.size() != arguments.size())
+        if (function.Parameters.size() < arguments.size())
             return false;
-        for (size_t i = 0; i < arguments.size(); ++i)
+        for (size_t i = 0; i < function.Parameters.size(); ++i)
         {
             const TFunctionParameter& parameter = function.Parameters[i];
+            if (i >= arguments.size())
+            {
+                if (!parameter.HasDefault())
+                    return false;
+                continue;
+            }
             bool byValue = parameter.Direction == TFunctionParameter::IN;
             if (arguments[i].Type != parameter.Type &&
                 (exact || !byValue || !CanConvert(arguments[i].Type, parameter.Type, TConversion::IMPLICIT)))
@@ -351,13 +431,16 @@ TExpr CExpressions::CallFunction(const TToken& name, const std::vector<TFunction
     }
     if (!chosen)
         Fail(name, "type mismatch: no '" + name.Text + "' takes these arguments");
+    m_Calls.push_back({chosen->Id, name.File, name.Line, name.Column});
     std::string text = chosen->Glsl + "(";
     int depth = 0;
-    for (size_t i = 0; i < arguments.size(); ++i)
+    for (size_t i = 0; i < chosen->Parameters.size(); ++i)
     {
-        if (chosen->Parameters[i].Direction != TFunctionParameter::IN && !arguments[i].Writable)
+        const TFunctionParameter& parameter = chosen->Parameters[i];
+        if (i < arguments.size() && parameter.Direction != TFunctionParameter::IN && !arguments[i].Writable)
             Fail(name, "argument " + std::to_string(i + 1) + " of '" + name.Text + "' must be writable");
-        TExpr argument = Convert(arguments[i], chosen->Parameters[i].Type, TConversion::IMPLICIT, name);
+        TExpr argument = i < arguments.size() ? Convert(arguments[i], parameter.Type, TConversion::IMPLICIT, name)
+                                              : parameter.Default;
         text += (i ? ", " : "") + argument.Text;
         depth = std::max(depth, argument.Depth);
     }
@@ -370,7 +453,9 @@ TExpr CExpressions::Select(const TToken& dot, const TExpr& value)
     if (value.Type.IsSimple())
         return Swizzle(name, value);
     if (value.Type.Kind() == CType::MATRIX)
-        Fail(name, "unsupported feature: matrix swizzles");
+        return MatrixSwizzle(name, value);
+    if (value.Type.Kind() == CType::ARRAY && name.Text == "length")
+        return LiteralOf(CType::Scalar(CType::INT), value.Type.ArraySize());
     if (value.Type.Kind() != CType::STRUCT)
         Fail(dot, "type mismatch: '" + value.Type.CgName() + "' has no members");
     const TMember* member = value.Type.Definition()->Find(name.Text);
@@ -404,6 +489,29 @@ TExpr CExpressions::Swizzle(const TToken& name, const TExpr& value)
     return result;
 }
 
+TExpr CExpressions::MatrixSwizzle(const TToken& name, const TExpr& value)
+{
+    std::vector<std::pair<int, int>> elements;
+    size_t at = 0;
+    while (at < name.Text.size())
+    {
+        std::pair<int, int> element;
+        if (elements.size() == 4 || !MatrixElement(name.Text, at, value.Type, element))
+            Fail(name, "invalid swizzle '." + name.Text + "' of '" + value.Type.CgName() + "'");
+        elements.push_back(element);
+    }
+    if (elements.size() == 1)
+    {
+        std::string index = "[" + std::to_string(elements[0].first) + "][" + std::to_string(elements[0].second) + "]";
+        TExpr result = Combine(CType::Scalar(CType::FLOAT), value.Text + index, value.Depth);
+        result.Writable = value.Writable;
+        return result;
+    }
+    std::string helper = RequireMatrixElements(m_Helpers, value.Type, elements);
+    return Combine(CType::Vector(CType::FLOAT, static_cast<int>(elements.size())), helper + "(" + value.Text + ")",
+                   value.Depth);
+}
+
 TExpr CExpressions::Index(const TToken& bracket, const TExpr& value)
 {
     TExpr index = Parse();
@@ -411,14 +519,18 @@ TExpr CExpressions::Index(const TToken& bracket, const TExpr& value)
     if (index.Type.Kind() != CType::SCALAR || index.Type.Base() == CType::BOOL)
         Fail(bracket, "type mismatch: an index must be an int, not '" + index.Type.CgName() + "'");
     index = Convert(index, CType::Scalar(CType::INT), TConversion::EXPLICIT, bracket);
-    int limit = value.Type.Kind() == CType::MATRIX ? value.Type.Rows() : value.Type.Size();
-    if (value.Type.Kind() != CType::VECTOR && value.Type.Kind() != CType::MATRIX)
-        Fail(bracket, "type mismatch: '" + value.Type.CgName() + "' cannot be indexed");
+    const CType& type = value.Type;
+    if (type.Kind() != CType::VECTOR && type.Kind() != CType::MATRIX && type.Kind() != CType::ARRAY)
+        Fail(bracket, "type mismatch: '" + type.CgName() + "' cannot be indexed");
+    int limit = type.Kind() == CType::MATRIX  ? type.Rows()
+                : type.Kind() == CType::ARRAY ? type.ArraySize()
+                                              : type.Size();
     if (index.Literal && (index.Value < 0 || index.Value >= limit))
         Fail(bracket, "index out of range");
-    CType type = value.Type.Kind() == CType::MATRIX ? CType::Vector(CType::FLOAT, value.Type.Size())
-                                                    : CType::Scalar(value.Type.Base());
-    TExpr result = Combine(type, value.Text + "[" + index.Text + "]", Deeper(value, index));
+    CType element = type.Kind() == CType::MATRIX  ? CType::Vector(CType::FLOAT, type.Size())
+                    : type.Kind() == CType::ARRAY ? type.Element()
+                                                  : CType::Scalar(type.Base());
+    TExpr result = Combine(element, value.Text + "[" + index.Text + "]", Deeper(value, index));
     result.Writable = value.Writable;
     return result;
 }
@@ -432,11 +544,10 @@ TExpr CExpressions::Assign(const TToken& op, const TExpr& target, const TExpr& v
         TExpr converted = Convert(value, target.Type, TConversion::IMPLICIT, op);
         return Combine(target.Type, "(" + target.Text + " = " + converted.Text + ")", Deeper(target, converted));
     }
-    if (op.Is("<<=") || op.Is(">>="))
-        Fail(op, "unsupported feature: bitwise operators");
     bool matrices = target.Type.Kind() == CType::MATRIX && value.Type.Kind() == CType::MATRIX;
-    if (op.Is("%=") || (op.Is("*=") && matrices))
-        Fail(op, "unsupported feature: '" + op.Text + "' on these operands");
+    bool bitwise = BitwiseHelper(op.Text.substr(0, op.Text.size() - 1)) != nullptr;
+    if (op.Is("%=") || (op.Is("*=") && matrices) || bitwise)
+        return CompoundAssign(op, target, value);
     CType result = ArithmeticType(op, target.Type, value.Type);
     if (result != target.Type)
         Fail(op, "type mismatch: cannot convert '" + result.CgName() + "' to '" + target.Type.CgName() + "'");
@@ -445,10 +556,26 @@ TExpr CExpressions::Assign(const TToken& op, const TExpr& target, const TExpr& v
                    Deeper(target, converted));
 }
 
+TExpr CExpressions::CompoundAssign(const TToken& op, const TExpr& target, const TExpr& value)
+{
+    // GLSL has no such operator for these operands (or, for matrices, gives * another meaning): the target is
+    // assigned the result of the binary operator.
+    TToken binary = op;
+    binary.Text = op.Text.substr(0, op.Text.size() - 1);
+    TExpr result = Binary(binary, target, value);
+    if (result.Type.Kind() != target.Type.Kind() || result.Type.Size() != target.Type.Size() ||
+        result.Type.Rows() != target.Type.Rows() ||
+        (result.Type.Base() == CType::FLOAT && target.Type.Base() != CType::FLOAT))
+        Fail(op, "type mismatch: cannot convert '" + result.Type.CgName() + "' to '" + target.Type.CgName() + "'");
+    RefuseRepeatedEffects(op, target);
+    TExpr converted = Convert(result, target.Type, TConversion::EXPLICIT, op);
+    return Combine(target.Type, "(" + target.Text + " = " + converted.Text + ")", Deeper(target, converted));
+}
+
 TExpr CExpressions::Binary(const TToken& op, const TExpr& left, const TExpr& right)
 {
-    if (op.Is("|") || op.Is("^") || op.Is("&") || op.Is("<<") || op.Is(">>"))
-        Fail(op, "unsupported feature: bitwise operators");
+    if (BitwiseHelper(op.Text))
+        return Bitwise(op, left, right);
     if (op.Is("&&") || op.Is("||"))
         return Logic(op, left, right);
     if (VectorComparison(op.Text))
@@ -470,9 +597,31 @@ TExpr CExpressions::Arithmetic(const TToken& op, const TExpr& left, const TExpr&
     }
     TExpr a = InBase(left, type.Base(), op);
     TExpr b = InBase(right, type.Base(), op);
+    std::string text = "(" + a.Text + " " + op.Text + " " + b.Text + ")";
     if (op.Is("*") && left.Type.Kind() == CType::MATRIX && right.Type.Kind() == CType::MATRIX)
-        return Combine(type, "matrixCompMult(" + a.Text + ", " + b.Text + ")", Deeper(a, b));
-    return Combine(type, "(" + a.Text + " " + op.Text + " " + b.Text + ")", Deeper(a, b));
+        text = "matrixCompMult(" + a.Text + ", " + b.Text + ")";
+    std::vector<double> folded = FoldArithmetic(op.Text, a, b, type);
+    if (!folded.empty())
+        return ConstantOf(type, text, folded, Deeper(a, b));
+    return Combine(type, text, Deeper(a, b));
+}
+
+TExpr CExpressions::Bitwise(const TToken& op, const TExpr& left, const TExpr& right)
+{
+    CType type;
+    bool ints = left.Type.IsSimple() && right.Type.IsSimple() && left.Type.Base() == CType::INT &&
+                right.Type.Base() == CType::INT;
+    if (!ints || !CommonShape(left.Type, right.Type, CType::INT, type))
+        OperandMismatch(op, left.Type, right.Type);
+    TExpr a = Convert(left, type, TConversion::IMPLICIT, op);
+    TExpr b = Convert(right, type, TConversion::IMPLICIT, op);
+    const char* helper = BitwiseHelper(op.Text);
+    RequireBitwise(m_Helpers, helper, type.Size());
+    std::string text = std::string(helper) + "(" + a.Text + ", " + b.Text + ")";
+    std::vector<double> folded = FoldBitwise(op.Text, a, b, type);
+    if (!folded.empty())
+        return ConstantOf(type, text, folded, Deeper(a, b));
+    return Combine(type, text, Deeper(a, b));
 }
 
 TExpr CExpressions::Comparison(const TToken& op, const TExpr& left, const TExpr& right)
@@ -511,9 +660,21 @@ TExpr CExpressions::Negate(const TToken& op, const TExpr& value)
         Fail(op, "type mismatch: operator '" + op.Text + "' cannot take '" + value.Type.CgName() + "'");
     if (op.Is("+"))
         return Combine(value.Type, value.Text, value.Depth);
-    if (value.Literal)
-        return LiteralOf(value.Type, -value.Value);
-    return Combine(value.Type, "(-" + value.Text + ")", value.Depth);
+    std::string text = "(-" + value.Text + ")";
+    if (value.IsConstant())
+        return ConstantOf(value.Type, text, FoldUnary("-", value), value.Depth);
+    return Combine(value.Type, text, value.Depth);
+}
+
+TExpr CExpressions::Complement(const TToken& op, const TExpr& value)
+{
+    if (!value.Type.IsSimple() || value.Type.Base() != CType::INT)
+        Fail(op, "type mismatch: operator '~' cannot take '" + value.Type.CgName() + "'");
+    // In two's complement, ~x is -x - 1.
+    std::string text = "(-" + value.Text + " - 1)";
+    if (value.IsConstant())
+        return ConstantOf(value.Type, text, FoldUnary("~", value), value.Depth);
+    return Combine(value.Type, text, value.Depth);
 }
 
 TExpr CExpressions::Not(const TToken& op, const TExpr& value)
@@ -539,7 +700,7 @@ TExpr CExpressions::Step(const TToken& op, const TExpr& target, bool prefix)
 TExpr CExpressions::Conditional(const TToken& question, const TExpr& condition, const TExpr& yes, const TExpr& no)
 {
     if (condition.Type.Kind() == CType::VECTOR)
-        Fail(question, "unsupported feature: '?:' with a vector condition");
+        return VectorSelect(question, condition, yes, no);
     TExpr test = ToCondition(condition, question);
     CType type = yes.Type;
     if (yes.Type != no.Type && !CommonShape(yes.Type, no.Type, CommonBase(yes.Type, no.Type), type))
@@ -547,6 +708,23 @@ TExpr CExpressions::Conditional(const TToken& question, const TExpr& condition, 
     TExpr a = Convert(yes, type, TConversion::IMPLICIT, question);
     TExpr b = Convert(no, type, TConversion::IMPLICIT, question);
     return Combine(type, "(" + test.Text + " ? " + a.Text + " : " + b.Text + ")", std::max(test.Depth, Deeper(a, b)));
+}
+
+TExpr CExpressions::VectorSelect(const TToken& question, const TExpr& condition, const TExpr& yes, const TExpr& no)
+{
+    // Component by component, both sides evaluated, as Cg has it.
+    CType type;
+    int size = condition.Type.Size();
+    if (!CommonShape(yes.Type, no.Type, CommonBase(yes.Type, no.Type), type) || !type.IsSimple() ||
+        (type.Size() != size && type.Size() != 1))
+        OperandMismatch(question, yes.Type, no.Type);
+    type = CType::Vector(type.Base(), size);
+    TExpr test = Convert(condition, condition.Type.WithBase(CType::BOOL), TConversion::EXPLICIT, question);
+    TExpr a = Convert(yes, type, TConversion::IMPLICIT, question);
+    TExpr b = Convert(no, type, TConversion::IMPLICIT, question);
+    RequireSelect(m_Helpers, type);
+    return Combine(type, "t_select(" + test.Text + ", " + a.Text + ", " + b.Text + ")",
+                   std::max(test.Depth, Deeper(a, b)));
 }
 
 TExpr CExpressions::Bounded(TExpr value, const TToken& at) const

@@ -1,8 +1,11 @@
 #include "CgIntrinsics.h"
 
+#include "CgHelpers.h"
+#include "CgLibraryHelpers.h"
 #include "CgTokenReader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Orna::Cg {
 
@@ -12,27 +15,57 @@ struct CIntrinsics::TEntry
     {
         COMPONENTWISE,
         SATURATE,
+        HELPER,    // a float helper whose body is Body
+        PREDICATE, // a bool helper whose body is Body
+        ALL_ANY,
         REDUCE, // float result: dot, length, distance
-        SAME,   // result of the arguments' size: normalize, reflect, refract
+        SAME,   // result of the arguments' size: normalize, reflect, faceforward
+        REFRACT,
         CROSS,
         LIT,
         MUL,
+        TRANSPOSE,
+        DETERMINANT,
+        OUTPUTS, // results through out parameters as well: sincos, modf, frexp
+        CLIP,
         TEXTURE
+    };
+    enum TStage
+    {
+        BOTH,
+        VERTEX,
+        FRAGMENT
+    };
+    // How TEXTURE functions pass their coordinates.
+    enum TForm
+    {
+        AS_IS,
+        SPLIT_LAST, // the bias and lod forms: the first components, then w as the bias or level
+        DIVIDE_CUBE // texCUBEproj: the direction xyz / w
     };
 
     const char* Name;
     const char* Glsl;
     size_t Arity;
     TRule Rule;
+    TStage Stage = BOTH;
+    const char* Body = nullptr;
     // TEXTURE: the sampler kind and the coordinate sizes it takes (0 when only one).
     CType::TKind Sampler = CType::VOID;
     int CoordinateSize = 0;
     int OtherCoordinateSize = 0;
+    TForm Form = AS_IS;
 };
 
 namespace {
 
 using TEntry = CIntrinsics::TEntry;
+
+// Infinite and NaN values stand out without their bits (which GLSL 1.20 cannot read): NaN is the one value unequal
+// to itself (drivers fold longer comparisons of it away), infinity is beyond the largest float.
+const char* const IS_NAN = "x != x";
+const char* const IS_INF = "abs(x) > 3.4028235e38";
+const char* const IS_FINITE = "abs(x) <= 3.4028235e38";
 
 const TEntry ENTRIES[] = {
     {"abs", "abs", 1, TEntry::COMPONENTWISE},
@@ -61,39 +94,82 @@ const TEntry ENTRIES[] = {
     {"clamp", "clamp", 3, TEntry::COMPONENTWISE},
     {"min", "min", 2, TEntry::COMPONENTWISE},
     {"max", "max", 2, TEntry::COMPONENTWISE},
+    {"degrees", "degrees", 1, TEntry::COMPONENTWISE},
+    {"radians", "radians", 1, TEntry::COMPONENTWISE},
+    {"ddx", "dFdx", 1, TEntry::COMPONENTWISE, TEntry::FRAGMENT},
+    {"ddy", "dFdy", 1, TEntry::COMPONENTWISE, TEntry::FRAGMENT},
+    {"fwidth", "fwidth", 1, TEntry::COMPONENTWISE, TEntry::FRAGMENT},
     {"saturate", "clamp", 1, TEntry::SATURATE},
+    {"round", "t_round", 1, TEntry::HELPER, TEntry::BOTH, "floor(x + 0.5)"},
+    {"trunc", "t_trunc", 1, TEntry::HELPER, TEntry::BOTH, "sign(x) * floor(abs(x))"},
+    {"cosh", "t_cosh", 1, TEntry::HELPER, TEntry::BOTH, "(exp(x) + exp(-x)) * 0.5"},
+    {"sinh", "t_sinh", 1, TEntry::HELPER, TEntry::BOTH, "(exp(x) - exp(-x)) * 0.5"},
+    // From exp(-2|x|), which cannot overflow.
+    {"tanh", "t_tanh", 1, TEntry::HELPER, TEntry::BOTH,
+     "sign(x) * (1.0 - exp(-2.0 * abs(x))) / (1.0 + exp(-2.0 * abs(x)))"},
+    {"log10", "t_log10", 1, TEntry::HELPER, TEntry::BOTH, "log2(x) * 0.30102999566398120"},
+    {"ldexp", "t_ldexp", 2, TEntry::HELPER, TEntry::BOTH, "x * exp2(y)"},
+    {"isnan", "t_isnan", 1, TEntry::PREDICATE, TEntry::BOTH, IS_NAN},
+    {"isinf", "t_isinf", 1, TEntry::PREDICATE, TEntry::BOTH, IS_INF},
+    {"isfinite", "t_isfinite", 1, TEntry::PREDICATE, TEntry::BOTH, IS_FINITE},
+    {"all", "all", 1, TEntry::ALL_ANY},
+    {"any", "any", 1, TEntry::ALL_ANY},
     {"dot", "dot", 2, TEntry::REDUCE},
     {"length", "length", 1, TEntry::REDUCE},
     {"distance", "distance", 2, TEntry::REDUCE},
     {"normalize", "normalize", 1, TEntry::SAME},
     {"reflect", "reflect", 2, TEntry::SAME},
-    {"refract", "refract", 3, TEntry::SAME},
+    {"faceforward", "faceforward", 3, TEntry::SAME},
+    {"refract", "refract", 3, TEntry::REFRACT},
     {"cross", "cross", 2, TEntry::CROSS},
     {"lit", "t_lit", 3, TEntry::LIT},
     {"mul", "", 2, TEntry::MUL},
-    {"tex2D", "texture2D", 2, TEntry::TEXTURE, CType::SAMPLER2D, 2},
-    {"tex2Dproj", "texture2DProj", 2, TEntry::TEXTURE, CType::SAMPLER2D, 3, 4},
-    {"texCUBE", "textureCube", 2, TEntry::TEXTURE, CType::SAMPLERCUBE, 3},
+    {"transpose", "transpose", 1, TEntry::TRANSPOSE},
+    {"determinant", "t_determinant", 1, TEntry::DETERMINANT},
+    {"sincos", "t_sincos", 3, TEntry::OUTPUTS},
+    {"modf", "t_modf", 2, TEntry::OUTPUTS},
+    {"frexp", "t_frexp", 2, TEntry::OUTPUTS},
+    {"clip", "t_clip", 1, TEntry::CLIP, TEntry::FRAGMENT},
+    {"tex1D", "texture1D", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLER1D, 1},
+    {"tex1Dproj", "texture1DProj", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLER1D, 2, 4},
+    {"tex1Dbias", "texture1D", 2, TEntry::TEXTURE, TEntry::FRAGMENT, nullptr, CType::SAMPLER1D, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"tex1Dlod", "texture1DLod", 2, TEntry::TEXTURE, TEntry::VERTEX, nullptr, CType::SAMPLER1D, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"tex2D", "texture2D", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLER2D, 2},
+    {"tex2Dproj", "texture2DProj", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLER2D, 3, 4},
+    {"tex2Dbias", "texture2D", 2, TEntry::TEXTURE, TEntry::FRAGMENT, nullptr, CType::SAMPLER2D, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"tex2Dlod", "texture2DLod", 2, TEntry::TEXTURE, TEntry::VERTEX, nullptr, CType::SAMPLER2D, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"tex3D", "texture3D", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLER3D, 3},
+    {"tex3Dproj", "texture3DProj", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLER3D, 4},
+    {"tex3Dbias", "texture3D", 2, TEntry::TEXTURE, TEntry::FRAGMENT, nullptr, CType::SAMPLER3D, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"tex3Dlod", "texture3DLod", 2, TEntry::TEXTURE, TEntry::VERTEX, nullptr, CType::SAMPLER3D, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"texCUBE", "textureCube", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLERCUBE, 3},
+    {"texCUBEproj", "textureCube", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLERCUBE, 4, 0,
+     TEntry::DIVIDE_CUBE},
+    {"texCUBEbias", "textureCube", 2, TEntry::TEXTURE, TEntry::FRAGMENT, nullptr, CType::SAMPLERCUBE, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"texCUBElod", "textureCubeLod", 2, TEntry::TEXTURE, TEntry::VERTEX, nullptr, CType::SAMPLERCUBE, 4, 0,
+     TEntry::SPLIT_LAST},
+    {"texRECT", "texture2DRect", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLERRECT, 2},
+    {"texRECTproj", "texture2DRectProj", 2, TEntry::TEXTURE, TEntry::BOTH, nullptr, CType::SAMPLERRECT, 3, 4},
 };
 
-const char* const FMOD_HELPERS =
-    "float t_fmod(float x, float y) { float q = x / y; return x - y * (sign(q) * floor(abs(q))); }\n"
-    "vec2 t_fmod(vec2 x, vec2 y) { vec2 q = x / y; return x - y * (sign(q) * floor(abs(q))); }\n"
-    "vec3 t_fmod(vec3 x, vec3 y) { vec3 q = x / y; return x - y * (sign(q) * floor(abs(q))); }\n"
-    "vec4 t_fmod(vec4 x, vec4 y) { vec4 q = x / y; return x - y * (sign(q) * floor(abs(q))); }\n";
-const char* const LIT_HELPER = "vec4 t_lit(float n, float h, float m)\n"
-                               "{\n"
-                               "    return vec4(1.0, max(n, 0.0), n > 0.0 ? pow(max(h, 0.0), m) : 0.0, 1.0);\n"
-                               "}\n";
-
+// Asked about every call the program makes, so the names are looked up in a map built once.
 const TEntry* Find(const std::string& name)
 {
-    for (const TEntry& entry : ENTRIES)
-    {
-        if (name == entry.Name)
-            return &entry;
-    }
-    return nullptr;
+    static const std::unordered_map<std::string, const TEntry*> entries = [] {
+        std::unordered_map<std::string, const TEntry*> byName;
+        for (const TEntry& entry : ENTRIES)
+            byName.emplace(entry.Name, &entry);
+        return byName;
+    }();
+    auto found = entries.find(name);
+    return found == entries.end() ? nullptr : found->second;
 }
 
 [[noreturn]] void Mismatch(const TToken& name, const TExpr& argument)
@@ -135,16 +211,32 @@ std::string CallText(const char* function, const std::vector<std::string>& argum
     return text + ")";
 }
 
+std::string FloatText(const TToken& name, const TExpr& argument, int size)
+{
+    return Convert(argument, CType::Vector(CType::FLOAT, size), TConversion::IMPLICIT, name).Text;
+}
+
 // The arguments converted to float vectors of `size`.
 std::vector<std::string> FloatArguments(const TToken& name, const std::vector<TExpr>& arguments, int size)
 {
     std::vector<std::string> texts;
     for (const TExpr& argument : arguments)
-        texts.push_back(Convert(argument, CType::Vector(CType::FLOAT, size), TConversion::IMPLICIT, name).Text);
+        texts.push_back(FloatText(name, argument, size));
     return texts;
 }
 
+const char* CoordinateSwizzle(CType::TKind sampler)
+{
+    if (sampler == CType::SAMPLER1D)
+        return "x";
+    return sampler == CType::SAMPLER2D || sampler == CType::SAMPLERRECT ? "xy" : "xyz";
+}
+
 } // namespace
+
+CIntrinsics::CIntrinsics(CGprofile profile, CHelpers& helpers) : m_Profile(profile), m_Helpers(helpers)
+{
+}
 
 bool CIntrinsics::Has(const std::string& name)
 {
@@ -154,6 +246,11 @@ bool CIntrinsics::Has(const std::string& name)
 TExpr CIntrinsics::Call(const TToken& name, const std::vector<TExpr>& arguments)
 {
     const TEntry& entry = *Find(name.Text);
+    bool vertex = m_Profile == CG_PROFILE_GLSLV;
+    if ((entry.Stage == TEntry::VERTEX && !vertex) || (entry.Stage == TEntry::FRAGMENT && vertex))
+        Fail(name, "unsupported feature: '" + name.Text + "' in " + (vertex ? "vertex" : "fragment") + " programs");
+    if (entry.Rule == TEntry::TEXTURE && arguments.size() > entry.Arity)
+        Fail(name, "unsupported feature: '" + name.Text + "' with " + std::to_string(arguments.size()) + " arguments");
     if (arguments.size() != entry.Arity)
         Fail(name, "type mismatch: '" + name.Text + "' takes " + std::to_string(entry.Arity) + " arguments, not " +
                        std::to_string(arguments.size()));
@@ -161,21 +258,28 @@ TExpr CIntrinsics::Call(const TToken& name, const std::vector<TExpr>& arguments)
     {
     case TEntry::COMPONENTWISE:
     case TEntry::SATURATE:
+    case TEntry::HELPER:
         return Componentwise(entry, name, arguments);
+    case TEntry::PREDICATE:
+        return Predicate(entry, name, arguments);
+    case TEntry::ALL_ANY:
+        return AllOrAny(entry, name, arguments);
     case TEntry::LIT:
         return Lit(name, arguments);
     case TEntry::MUL:
         return Mul(name, arguments);
+    case TEntry::TRANSPOSE:
+    case TEntry::DETERMINANT:
+        return MatrixFunction(entry, name, arguments);
+    case TEntry::OUTPUTS:
+        return WithOutputs(entry, name, arguments);
+    case TEntry::CLIP:
+        return Clip(name, arguments);
     case TEntry::TEXTURE:
         return Texture(entry, name, arguments);
     default:
         return Geometric(entry, name, arguments);
     }
-}
-
-std::string CIntrinsics::Helpers() const
-{
-    return std::string(m_NeedsFmod ? FMOD_HELPERS : "") + (m_NeedsLit ? LIT_HELPER : "");
 }
 
 TExpr CIntrinsics::Componentwise(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
@@ -184,14 +288,35 @@ TExpr CIntrinsics::Componentwise(const TEntry& entry, const TToken& name, const 
     std::vector<std::string> texts = FloatArguments(name, arguments, size);
     if (entry.Rule == TEntry::SATURATE)
         texts.insert(texts.end(), {"0.0", "1.0"});
-    m_NeedsFmod = m_NeedsFmod || std::string(entry.Glsl) == "t_fmod";
+    if (entry.Rule == TEntry::HELPER)
+        RequireFloatFunction(m_Helpers, entry.Glsl, entry.Body, static_cast<int>(entry.Arity), size);
+    if (std::string(entry.Glsl) == "t_fmod")
+        RequireFmod(m_Helpers);
     return Combine(CType::Vector(CType::FLOAT, size), CallText(entry.Glsl, texts), MaxDepth(arguments));
+}
+
+TExpr CIntrinsics::Predicate(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
+{
+    int size = CommonSize(name, arguments);
+    RequirePredicate(m_Helpers, entry.Glsl, entry.Body, size);
+    return Combine(CType::Vector(CType::BOOL, size), CallText(entry.Glsl, FloatArguments(name, arguments, size)),
+                   MaxDepth(arguments));
+}
+
+TExpr CIntrinsics::AllOrAny(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
+{
+    const TExpr& argument = arguments[0];
+    if (!argument.Type.IsSimple())
+        Mismatch(name, argument);
+    TExpr bools = Convert(argument, argument.Type.WithBase(CType::BOOL), TConversion::EXPLICIT, name);
+    std::string text = argument.Type.Kind() == CType::SCALAR ? bools.Text : CallText(entry.Glsl, {bools.Text});
+    return Combine(CType::Scalar(CType::BOOL), text, argument.Depth);
 }
 
 TExpr CIntrinsics::Geometric(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
 {
     // refract's last argument is the ratio of indices, a scalar.
-    size_t vectors = entry.Arity == 3 ? 2 : entry.Arity;
+    size_t vectors = entry.Rule == TEntry::REFRACT ? 2 : entry.Arity;
     std::vector<TExpr> shaped(arguments.begin(), arguments.begin() + vectors);
     int size = CommonSize(name, shaped);
     if (entry.Rule == TEntry::CROSS && size != 3)
@@ -201,9 +326,32 @@ TExpr CIntrinsics::Geometric(const TEntry& entry, const TToken& name, const std:
     {
         if (arguments[2].Type.Kind() != CType::SCALAR)
             Mismatch(name, arguments[2]);
-        texts.push_back(Convert(arguments[2], CType::Scalar(CType::FLOAT), TConversion::IMPLICIT, name).Text);
+        texts.push_back(FloatText(name, arguments[2], 1));
     }
     CType result = CType::Vector(CType::FLOAT, entry.Rule == TEntry::REDUCE ? 1 : size);
+    return Combine(result, CallText(entry.Glsl, texts), MaxDepth(arguments));
+}
+
+TExpr CIntrinsics::WithOutputs(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
+{
+    int size = CommonSize(name, {arguments[0]});
+    CType type = CType::Vector(CType::FLOAT, size);
+    std::vector<std::string> texts = {FloatText(name, arguments[0], size)};
+    for (size_t i = 1; i < arguments.size(); ++i)
+    {
+        if (arguments[i].Type != type || !arguments[i].Writable)
+            Fail(name, "argument " + std::to_string(i + 1) + " of '" + name.Text + "' must be a writable '" +
+                           type.CgName() + "'");
+        texts.push_back(arguments[i].Text);
+    }
+    std::string glsl = entry.Glsl;
+    if (glsl == "t_sincos")
+        RequireSincos(m_Helpers, size);
+    else if (glsl == "t_modf")
+        RequireModf(m_Helpers, size);
+    else
+        RequireFrexp(m_Helpers, size);
+    CType result = glsl == "t_sincos" ? CType::Void() : type;
     return Combine(result, CallText(entry.Glsl, texts), MaxDepth(arguments));
 }
 
@@ -211,10 +359,10 @@ TExpr CIntrinsics::Lit(const TToken& name, const std::vector<TExpr>& arguments)
 {
     for (const TExpr& argument : arguments)
     {
-        if (argument.Type.Kind() != CType::SCALAR)
+        if (argument.Type.Kind() != CType::SCALAR || argument.Type.Base() == CType::BOOL)
             Mismatch(name, argument);
     }
-    m_NeedsLit = true;
+    RequireLit(m_Helpers);
     return Combine(CType::Vector(CType::FLOAT, 4), CallText("t_lit", FloatArguments(name, arguments, 1)),
                    MaxDepth(arguments));
 }
@@ -238,17 +386,50 @@ TExpr CIntrinsics::Mul(const TToken& name, const std::vector<TExpr>& arguments)
     return Combine(result, "(" + b.Text + " * " + a.Text + ")", MaxDepth(arguments));
 }
 
+TExpr CIntrinsics::MatrixFunction(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
+{
+    const CType& type = arguments[0].Type;
+    if (type.Kind() != CType::MATRIX)
+        Mismatch(name, arguments[0]);
+    if (entry.Rule == TEntry::TRANSPOSE)
+        return Combine(CType::Matrix(type.Size(), type.Rows()), CallText("transpose", {arguments[0].Text}),
+                       arguments[0].Depth);
+    if (type.Rows() != type.Size())
+        Mismatch(name, arguments[0]);
+    RequireDeterminant(m_Helpers, type.Rows());
+    return Combine(CType::Scalar(CType::FLOAT), CallText(entry.Glsl, {arguments[0].Text}), arguments[0].Depth);
+}
+
+TExpr CIntrinsics::Clip(const TToken& name, const std::vector<TExpr>& arguments)
+{
+    int size = CommonSize(name, arguments);
+    RequireClip(m_Helpers, size);
+    return Combine(CType::Void(), CallText("t_clip", FloatArguments(name, arguments, size)), MaxDepth(arguments));
+}
+
 TExpr CIntrinsics::Texture(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments)
 {
     const CType& coordinates = arguments[1].Type;
     if (arguments[0].Type.Kind() != entry.Sampler)
         Mismatch(name, arguments[0]);
     bool sizeFits = coordinates.Size() == entry.CoordinateSize || coordinates.Size() == entry.OtherCoordinateSize;
-    if (!coordinates.IsSimple() || coordinates.Kind() == CType::SCALAR || !sizeFits)
+    if (!coordinates.IsSimple() || coordinates.Base() == CType::BOOL || !sizeFits)
         Mismatch(name, arguments[1]);
-    std::vector<std::string> texts = {arguments[0].Text};
-    texts.push_back(Convert(arguments[1], coordinates.WithBase(CType::FLOAT), TConversion::IMPLICIT, name).Text);
-    return Combine(CType::Vector(CType::FLOAT, 4), CallText(entry.Glsl, texts), MaxDepth(arguments));
+    if (entry.Sampler == CType::SAMPLERRECT)
+        m_Helpers.Enable("GL_ARB_texture_rectangle");
+    std::string uv = FloatText(name, arguments[1], coordinates.Size());
+    if (entry.Form == TEntry::AS_IS)
+        return Combine(CType::Vector(CType::FLOAT, 4), CallText(entry.Glsl, {arguments[0].Text, uv}),
+                       MaxDepth(arguments));
+    // The other forms read the coordinates twice: a helper takes them once.
+    std::string helper = std::string("t_") + entry.Name;
+    std::string reads = entry.Form == TEntry::SPLIT_LAST
+                            ? std::string("t.") + CoordinateSwizzle(entry.Sampler) + ", t.w"
+                            : "t.xyz / t.w";
+    m_Helpers.Require(helper, "vec4 " + helper + "(" + arguments[0].Type.GlslName() + " s, vec4 t) { return " +
+                                  entry.Glsl + "(s, " + reads + "); }\n");
+    return Combine(CType::Vector(CType::FLOAT, 4), CallText(helper.c_str(), {arguments[0].Text, uv}),
+                   MaxDepth(arguments));
 }
 
 } // namespace Orna::Cg

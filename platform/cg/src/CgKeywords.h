@@ -5,9 +5,15 @@
 
 namespace Orna::Cg {
 
-// A keyword of the accepted subset (types excluded: they are found through CScopes::FindType).
+struct TToken;
+
+// A keyword of the accepted language (types excluded: they are found through CScopes::FindType).
 bool IsKeyword(const std::string& word);
-// A word of the full language that the subset leaves out (typedef, switch, discard, double, sampler3D, ...).
+// A word of the full language that the compiler leaves out (switch, double, sampler2DARRAY, emitVertex, ...).
 bool IsUnsupportedWord(const std::string& word);
+// Stops the compile at `word`, an unsupported word, naming the feature it belongs to.
+[[noreturn]] void RefuseWord(const TToken& word);
+// The primitive kinds that open the entry function of a geometry program ("TRIANGLE void main(...)").
+bool IsGeometryPrimitive(const std::string& word);
 
 } // namespace Orna::Cg

@@ -5,8 +5,9 @@
 namespace Orna::Cg {
 
 CProgram::CProgram(CContext& context, CGprofile profile, const std::string& file, const std::string& glsl,
-                   std::vector<TParameter> parameters)
-    : m_Context(context), m_Profile(profile), m_File(file), m_Glsl(glsl), m_Parameters(std::move(parameters))
+                   std::vector<TParameter> parameters, std::vector<TAttribute> attributes)
+    : m_Context(context), m_Profile(profile), m_File(file), m_Glsl(glsl), m_Parameters(std::move(parameters)),
+      m_Attributes(std::move(attributes))
 {
     m_Registrations.push_back(std::make_unique<CHandleRegistration>(this));
     for (TParameter& parameter : m_Parameters)

@@ -95,9 +95,44 @@ CType CType::Struct(const TStruct* definition)
     return type;
 }
 
+CType CType::Array(const CType& element, int size)
+{
+    CType type = element;
+    type.m_Kind = ARRAY;
+    type.m_ElementKind = element.m_Kind;
+    type.m_ArraySize = size;
+    return type;
+}
+
+CType CType::Element() const
+{
+    CType type = *this;
+    type.m_Kind = m_ElementKind;
+    type.m_ElementKind = VOID;
+    type.m_ArraySize = 0;
+    return type;
+}
+
+long long CType::Scalars() const
+{
+    if (m_Kind == ARRAY)
+        return m_ArraySize * Element().Scalars();
+    if (m_Kind == STRUCT)
+        return m_Struct->Scalars;
+    return IsNumeric() ? Components() : 0;
+}
+
+int CType::Nesting() const
+{
+    if (m_Kind == ARRAY)
+        return 1 + Element().Nesting();
+    return m_Kind == STRUCT ? m_Struct->Nesting : 0;
+}
+
 bool CType::operator==(const CType& other) const
 {
-    return m_Kind == other.m_Kind && m_Base == other.m_Base && m_Size == other.m_Size && m_Rows == other.m_Rows &&
+    return m_Kind == other.m_Kind && m_ElementKind == other.m_ElementKind && m_Base == other.m_Base &&
+           m_Size == other.m_Size && m_Rows == other.m_Rows && m_ArraySize == other.m_ArraySize &&
            m_Struct == other.m_Struct;
 }
 
@@ -121,10 +156,18 @@ std::string CType::CgName() const
         return BaseName(m_Base) + std::to_string(m_Size);
     case MATRIX:
         return "float" + std::to_string(m_Rows) + "x" + std::to_string(m_Size);
+    case SAMPLER1D:
+        return "sampler1D";
     case SAMPLER2D:
         return "sampler2D";
+    case SAMPLER3D:
+        return "sampler3D";
+    case SAMPLERRECT:
+        return "samplerRECT";
     case SAMPLERCUBE:
         return "samplerCUBE";
+    case ARRAY:
+        return Element().CgName() + "[" + std::to_string(m_ArraySize) + "]";
     default:
         return m_Struct->Name;
     }
@@ -144,13 +187,28 @@ std::string CType::GlslName() const
         if (m_Rows == m_Size)
             return "mat" + std::to_string(m_Rows);
         return "mat" + std::to_string(m_Rows) + "x" + std::to_string(m_Size);
+    case SAMPLER1D:
+        return "sampler1D";
     case SAMPLER2D:
         return "sampler2D";
+    case SAMPLER3D:
+        return "sampler3D";
+    case SAMPLERRECT:
+        return "sampler2DRect";
     case SAMPLERCUBE:
         return "samplerCube";
+    case ARRAY:
+        return Element().GlslName() + "[" + std::to_string(m_ArraySize) + "]";
     default:
         return "st_" + m_Struct->Name;
     }
+}
+
+std::string CType::GlslDeclaration(const std::string& name) const
+{
+    if (m_Kind == ARRAY)
+        return Element().GlslName() + " " + name + "[" + std::to_string(m_ArraySize) + "]";
+    return GlslName() + " " + name;
 }
 
 const TMember* TStruct::Find(const std::string& name) const
@@ -174,11 +232,27 @@ bool FindBuiltinType(const std::string& name, CType& type)
                  {"fixed", CType::FLOAT},
                  {"int", CType::INT},
                  {"bool", CType::BOOL}};
-    if (name == "void" || name == "sampler2D" || name == "samplerCUBE")
+    static const struct
     {
-        type = name == "void" ? CType::Void()
-                              : CType::Sampler(name == "sampler2D" ? CType::SAMPLER2D : CType::SAMPLERCUBE);
+        const char* Name;
+        CType::TKind Kind;
+    } SAMPLERS[] = {{"sampler1D", CType::SAMPLER1D},
+                    {"sampler2D", CType::SAMPLER2D},
+                    {"sampler3D", CType::SAMPLER3D},
+                    {"samplerRECT", CType::SAMPLERRECT},
+                    {"samplerCUBE", CType::SAMPLERCUBE}};
+    if (name == "void")
+    {
+        type = CType::Void();
         return true;
+    }
+    for (const auto& sampler : SAMPLERS)
+    {
+        if (name == sampler.Name)
+        {
+            type = CType::Sampler(sampler.Kind);
+            return true;
+        }
     }
     for (const auto& base : BASES)
     {

@@ -11,4 +11,5 @@ orna_fuzz_tool(CgFuzzCorpus SOURCES ${CMAKE_CURRENT_LIST_DIR}/CgFuzzCorpus.cpp)
 orna_fuzzer(CgCompilerFuzzer
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/CgCompilerFuzzer.cpp ${cg_compiler_sources}
     INCLUDES ${cg_dir}/src ${cg_dir}/internal ${cg_dir}/include
-    SEED_TOOL CgFuzzCorpus SEED_ARGS ${ORNA_SOURCE_DIR}/tests/cg/corpus ${cg_dir}/examples)
+    SEED_TOOL CgFuzzCorpus SEED_ARGS ${ORNA_SOURCE_DIR}/tests/cg/corpus ${ORNA_SOURCE_DIR}/tests/cg/programs
+              ${cg_dir}/examples)

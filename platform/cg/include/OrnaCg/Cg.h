@@ -1,9 +1,10 @@
 // The core calls of Orna's shader layer: contexts, compiling Cg programs, their parameters and the error report.
 //
-// The layer compiles a documented subset of the Cg language (see platform/cg/README.md) for the profiles that
-// its graphics layer (OrnaCg/CgGL.h) offers. Every object is created and destroyed through these calls; handles
-// are opaque. A failing call records its error (cgGetError) and then calls the error callback, if one is set;
-// the callback may throw a C++ exception, which leaves the layer through the failing call with no state changed.
+// The layer compiles the Cg language of the basic profiles, as platform/cg/README.md documents it, for the
+// profiles that its graphics layer (OrnaCg/CgGL.h) offers. Every object is created and destroyed through these
+// calls; handles are opaque. A failing call records its error (cgGetError) and then calls the error callback, if one
+// is set; the callback may throw a C++ exception, which leaves the layer through the failing call with no state
+// changed.
 #pragma once
 
 #ifdef __cplusplus
@@ -75,9 +76,15 @@ const char* cgGetLastListing(CGcontext context);
 // The text `name` selects (CG_COMPILED_PROGRAM), valid as long as the program; the empty string on error.
 const char* cgGetProgramString(CGprogram program, CGenum name);
 
-// The uniform parameter of that name (a uniform parameter of the entry function or a global uniform),
-// or null when the program has none. Setting a null parameter does nothing.
+// The uniform parameter of that name (a uniform parameter of the entry function or a global uniform, or an element
+// or member of one: "weights[2]", "light.position"), or null when the program has none. A whole array or struct is a
+// parameter too, which takes no value itself. Setting a null parameter does nothing.
 CGparameter cgGetNamedParameter(CGprogram program, const char* name);
+
+// The elements of an array parameter (its one dimension is 0); CG_INVALID_PARAMETER for any other parameter.
+int cgGetArraySize(CGparameter param, int dimension);
+// Element `index` of an array parameter; null with CG_INVALID_PARAMETER outside the array or for another parameter.
+CGparameter cgGetArrayParameter(CGparameter aparam, int index);
 
 #pragma GCC visibility pop
 

@@ -1,0 +1,27 @@
+// The state bindings of uniforms ("uniform float4x4 mvp : state.matrix.mvp"): each names a value of the fixed
+// pipeline's current state, which the program reads from GLSL's built-in uniforms instead of from the application.
+//
+// Matrices keep Cg's meaning: state.matrix.mvp is the matrix that mul(mvp, position) applies to a column vector,
+// whatever GLSL's own layout; .transpose, .inverse and .invtrans modify it, .row[n] is one of its rows.
+#pragma once
+
+#include "CgType.h"
+
+#include <string>
+
+namespace Orna::Cg {
+
+struct TStateBinding
+{
+    std::string Glsl;
+    CType Type;
+};
+
+// Whether a semantic is the path of a state ("state.").
+bool IsStatePath(const std::string& semantic);
+
+// The binding `path` names ("state.matrix.modelview[0].invtrans", "state.light[1].diffuse", written without
+// spaces); false for a state the profiles do not have.
+bool FindStateBinding(const std::string& path, TStateBinding& binding);
+
+} // namespace Orna::Cg
