@@ -56,15 +56,35 @@ TRect BoxAround(const CFontManager::TFontVertex* pQuads, unsigned int Count)
     return box;
 }
 
-// Copies each quad's atlas texels to where the quad lies in the box, in an image `Size` texels large of the
-// atlas's format; false when two quads share a pixel.
-bool LayOut(const CFontManager::TFontVertex* pQuads, unsigned int Count, const CImage& Atlas, const TRect& Box,
-            const CVector2<int>& Size, std::vector<unsigned char>& Texels)
+// An image of texels of the atlas's format, rows top first.
+struct TTexels
 {
-    const std::size_t texel = GetBytesPerPixel(Atlas.GetFormat());
-    const std::size_t atlasRow = static_cast<std::size_t>(Atlas.GetSize().x) * texel;
-    Texels.assign(static_cast<std::size_t>(Size.x) * Size.y * texel, 0);
-    std::vector<unsigned char> taken(static_cast<std::size_t>(Size.x) * Size.y, 0);
+    CVector2<int> Size;
+    std::size_t TexelBytes = 0;
+    std::vector<unsigned char> Bytes;
+
+    static TTexels Blank(const CVector2<int>& Size, std::size_t TexelBytes)
+    {
+        return {Size, TexelBytes, std::vector<unsigned char>(static_cast<std::size_t>(Size.x) * Size.y * TexelBytes)};
+    }
+
+    std::size_t Count() const { return static_cast<std::size_t>(Size.x) * Size.y; }
+
+    unsigned char* Row(int y, int x = 0) { return &Bytes[Offset(x, y)]; }
+    const unsigned char* Row(int y, int x = 0) const { return &Bytes[Offset(x, y)]; }
+
+    std::size_t Offset(int x, int y) const
+    {
+        return (static_cast<std::size_t>(y) * Size.x + static_cast<std::size_t>(x)) * TexelBytes;
+    }
+};
+
+// Copies each quad's atlas texels to where the quad lies in the box; false when two quads share a pixel.
+bool LayOut(const CFontManager::TFontVertex* pQuads, unsigned int Count, const CImage& Atlas, const TRect& Box,
+            TTexels& Texels)
+{
+    const std::size_t atlasRow = static_cast<std::size_t>(Atlas.GetSize().x) * Texels.TexelBytes;
+    std::vector<unsigned char> taken(static_cast<std::size_t>(Texels.Size.x) * Texels.Size.y, 0);
     for (unsigned int quad = 0; quad < Count; ++quad)
     {
         const CFontManager::TFontVertex* pQuad = pQuads + 4 * quad;
@@ -73,15 +93,93 @@ bool LayOut(const CFontManager::TFontVertex* pQuads, unsigned int Count, const C
         const int width = pixels.Right - pixels.Left;
         for (int row = 0; row < pixels.Bottom - pixels.Top; ++row)
         {
-            const std::size_t target = static_cast<std::size_t>(pixels.Top - Box.Top + row) * Size.x +
-                                       static_cast<std::size_t>(pixels.Left - Box.Left);
-            unsigned char* pTaken = &taken[target];
+            const int y = pixels.Top - Box.Top + row, x = pixels.Left - Box.Left;
+            unsigned char* pTaken = &taken[static_cast<std::size_t>(y) * Texels.Size.x + static_cast<std::size_t>(x)];
             if (std::find(pTaken, pTaken + width, 1) != pTaken + width)
                 return false;
             std::fill(pTaken, pTaken + width, 1);
-            std::memcpy(&Texels[target * texel], Atlas.GetData() + (source.y + row) * atlasRow + source.x * texel,
-                        static_cast<std::size_t>(width) * texel);
+            std::memcpy(Texels.Row(y, x),
+                        Atlas.GetData() + static_cast<std::size_t>(source.y + row) * atlasRow +
+                            static_cast<std::size_t>(source.x) * Texels.TexelBytes,
+                        static_cast<std::size_t>(width) * Texels.TexelBytes);
         }
+    }
+    return true;
+}
+
+// The smallest rectangle outside which every texel is empty (all its bytes 0): its pixels need no quad, for an
+// empty texel blends nothing. Left equals Right when every texel is empty.
+TRect ShownPart(const TTexels& Texels)
+{
+    TRect shown = {Texels.Size.x, Texels.Size.y, 0, 0};
+    for (int y = 0; y < Texels.Size.y; ++y)
+    {
+        const unsigned char* pRow = Texels.Row(y);
+        for (int x = 0; x < Texels.Size.x; ++x)
+        {
+            const unsigned char* pTexel = pRow + static_cast<std::size_t>(x) * Texels.TexelBytes;
+            if (std::all_of(pTexel, pTexel + Texels.TexelBytes, [](unsigned char byte) { return byte == 0; }))
+                continue;
+            shown = {std::min(shown.Left, x), std::min(shown.Top, y), std::max(shown.Right, x + 1),
+                     std::max(shown.Bottom, y + 1)};
+        }
+    }
+    return shown.Left < shown.Right ? shown : TRect{0, 0, 0, 0};
+}
+
+// The part of the texels, from the top left corner of a texture of sides that are powers of two.
+TTexels Crop(const TTexels& Texels, const TRect& Part)
+{
+    TTexels cropped =
+        TTexels::Blank(CVector2<int>(PowerOfTwoAbove(Part.Right - Part.Left), PowerOfTwoAbove(Part.Bottom - Part.Top)),
+                       Texels.TexelBytes);
+    for (int y = Part.Top; y < Part.Bottom; ++y)
+        std::memcpy(cropped.Row(y - Part.Top), Texels.Row(y, Part.Left),
+                    static_cast<std::size_t>(Part.Right - Part.Left) * Texels.TexelBytes);
+    return cropped;
+}
+
+// The texels of the string whose glyph quads are given, in a texture of sides that are powers of two, and where
+// its quad lies with its texture coordinates; false when it shows nothing, is larger than a texture can be or has
+// quads that overlap.
+bool LayOutString(const CFontManager::TFontVertex* pQuads, unsigned int Count, const CImage& Atlas, TTexels& Texels,
+                  CFontManager::TGlyphBox& Box)
+{
+    if (Count == 0)
+        return false;
+    const TRect box = BoxAround(pQuads, Count);
+    const CVector2<int> size(box.Right - box.Left, box.Bottom - box.Top);
+    if (size.x > MAX_SIDE || size.y > MAX_SIDE)
+        return false;
+    TTexels laidOut = TTexels::Blank(size, GetBytesPerPixel(Atlas.GetFormat()));
+    if (!LayOut(pQuads, Count, Atlas, box, laidOut))
+        return false;
+    const TRect shown = ShownPart(laidOut);
+    if (shown.Left == shown.Right)
+        return false;
+    Texels = Crop(laidOut, shown);
+    Box = {static_cast<float>(box.Left + shown.Left),
+           static_cast<float>(box.Top + shown.Top),
+           static_cast<float>(box.Left + shown.Right),
+           static_cast<float>(box.Top + shown.Bottom),
+           0,
+           0,
+           static_cast<float>(shown.Right - shown.Left) / static_cast<float>(Texels.Size.x),
+           static_cast<float>(shown.Bottom - shown.Top) / static_cast<float>(Texels.Size.y)};
+    return true;
+}
+
+// False when the render system refuses the texture; the failure is logged, and the string draws glyph by glyph.
+bool Upload(const TTexels& Texels, TPixelFormat Format, CTexture& Texture)
+{
+    try
+    {
+        Texture.CreateFromImage(CImage(Texels.Size, Format, Texels.Bytes.data()), Format, TEX_NOMIPMAP | TEX_NEAREST,
+                                "");
+    }
+    catch (const CException&)
+    {
+        return false;
     }
     return true;
 }
@@ -131,40 +229,20 @@ const CStringTextures::TStringTexture* CStringTextures::Make(TKey Key, const std
                                                              const CFontManager::TFontVertex* pQuads,
                                                              unsigned int Count, const CImage& Atlas)
 {
-    if (Count == 0)
-        return nullptr;
-    const TRect box = BoxAround(pQuads, Count);
-    const CVector2<int> size(PowerOfTwoAbove(box.Right - box.Left), PowerOfTwoAbove(box.Bottom - box.Top));
-    const std::size_t texels = static_cast<std::size_t>(size.x) * size.y;
     const auto known = m_Index.find(Key);
     if (known != m_Index.end())
         Erase(known->second);
-    std::vector<unsigned char> image;
-    if (size.x > MAX_SIDE || size.y > MAX_SIDE || !MakeRoom(texels, SightingOf(Key).Previous) ||
-        !LayOut(pQuads, Count, Atlas, box, size, image))
+    TTexels texels;
+    TStringTexture string;
+    if (!LayOutString(pQuads, Count, Atlas, texels, string.Box) ||
+        !MakeRoom(texels.Count(), SightingOf(Key).Previous) || !Upload(texels, Atlas.GetFormat(), string.Texture))
     {
         Refuse(Key);
         return nullptr;
     }
-    TStringTexture string{{static_cast<float>(box.Left), static_cast<float>(box.Top), static_cast<float>(box.Right),
-                           static_cast<float>(box.Bottom), 0, 0,
-                           static_cast<float>(box.Right - box.Left) / static_cast<float>(size.x),
-                           static_cast<float>(box.Bottom - box.Top) / static_cast<float>(size.y)},
-                          CTexture()};
-    try
-    {
-        string.Texture.CreateFromImage(CImage(size, Atlas.GetFormat(), image.data()), Atlas.GetFormat(),
-                                       TEX_NOMIPMAP | TEX_NEAREST, "");
-    }
-    catch (const CException&)
-    {
-        // The failure is logged; the string draws glyph by glyph.
-        Refuse(Key);
-        return nullptr;
-    }
-    m_Entries.push_front({Key, FontName, Text, std::move(string), texels, m_Clock});
+    m_Entries.push_front({Key, FontName, Text, std::move(string), texels.Count(), m_Clock});
     m_Index[Key] = m_Entries.begin();
-    m_Texels += texels;
+    m_Texels += texels.Count();
     return &m_Entries.front().String;
 }
 

@@ -49,8 +49,8 @@ public:
     // remembered. Remembers the first time.
     bool IsAskedAgain(TKey Key);
     // Makes the texture of the string whose `Count` glyph quads (pen at the origin) are given, from the atlas they
-    // show; null, and the string is refused until it is forgotten, when the string is too large, its quads overlap,
-    // the budget has no room or the render system refuses the texture.
+    // show; null, and the string is refused while it is remembered, when it has no quad, is too large, has quads
+    // that overlap, finds no room in the budget or the render system refuses the texture.
     const TStringTexture* Make(TKey Key, const std::string& FontName, const std::string& Text,
                                const CFontManager::TFontVertex* pQuads, unsigned int Count, const CImage& Atlas);
 
