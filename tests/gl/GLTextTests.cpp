@@ -1,6 +1,6 @@
 // Strings drawn by the font manager through the OpenGL render system, read back from the frame: their glyphs
 // show inside the rectangle they measure, in their colour, and nothing shows outside it.
-#include "GLTextScene.h"
+#include "GLScene.h"
 #include "OrnaTestDisplay.h"
 
 #include <Orna/OrnaFontManager.h>
@@ -174,8 +174,7 @@ protected:
     CFrame DrawStrings(const std::vector<CGraphicString>& strings, bool together = false)
     {
         CTextApp app(strings, together);
-        EXPECT_EQ(2, RunFrames(app, 2));
-        return app.LastFrame();
+        return SecondFrame(app);
     }
 };
 
@@ -234,11 +233,7 @@ TEST_F(CGLTextTest, StringsDrawnTogetherShowTheSamePixelsAsDrawnOneByOne)
     const CFrame together = DrawStrings(strings, true);
     ASSERT_EQ(oneByOne.GetWidth(), together.GetWidth());
     ASSERT_EQ(oneByOne.GetHeight(), together.GetHeight());
-    int differing = 0;
-    for (unsigned int y = 0; y < oneByOne.GetHeight(); ++y)
-        for (unsigned int x = 0; x < oneByOne.GetWidth(); ++x)
-            differing += oneByOne.GetPixel(x, y) != together.GetPixel(x, y);
-    EXPECT_EQ(0, differing);
+    EXPECT_EQ(0u, CountDifferingPixels(oneByOne, together));
     EXPECT_GT(CountLitPixels(together, CRectangle(0, 0, WIDTH, HEIGHT), CColor(0xFF, 0xFF, 0xFF)).Inside, 500);
 }
 
