@@ -10,7 +10,6 @@
 #include <Orna/OrnaSmartPtr.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,15 +48,6 @@ private:
     bool m_Together;
 };
 
-struct TBackdropVertex
-{
-    float X, Y, Z;
-    std::uint32_t Color;
-};
-
-const TDeclarationElement BACKDROP_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
-                                               {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR}};
-
 // Every frame a backdrop, then its strings in one batch through the model-view matrix it is given; keeps every frame.
 // The backdrop is a gradient behind the text and a bar in front of it, which the depth test hides the text behind.
 class CFramesApp : public CTestApp
@@ -83,17 +73,17 @@ protected:
         SetUpTextScene(renderSystem, WIDTH, HEIGHT, BACKGROUND, 20);
         CFontManager::Instance().LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", "Serif", 31);
         CFontManager::Instance().LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "Small", 8);
-        m_Declaration = CSmartPtr<IDeclaration>(renderSystem.CreateDeclaration(BACKDROP_VERTEX, 2));
+        m_Declaration = CSmartPtr<IDeclaration>(renderSystem.CreateDeclaration(COLORED_VERTEX, 2));
         const auto color = [&renderSystem](int r, int g, int b, int a) {
-            return static_cast<std::uint32_t>(renderSystem.ConvertColor(CColor(r, g, b, a)));
+            return VertexColor(renderSystem, CColor(r, g, b, a));
         };
         const float w = WIDTH, h = HEIGHT;
-        const TBackdropVertex vertices[] = {
+        const TColoredVertex vertices[] = {
             {0, 0, 0.9f, color(200, 30, 90, 255)},   {w, 0, 0.9f, color(10, 250, 40, 128)},
             {0, h, 0.9f, color(255, 255, 0, 255)},   {w, h, 0.9f, color(90, 90, 255, 10)},
             {100, 10, -0.5f, color(0, 0, 0, 255)},   {130, 10, -0.5f, color(60, 60, 60, 255)},
             {100, 110, -0.5f, color(0, 90, 0, 255)}, {130, 110, -0.5f, color(255, 255, 255, 255)}};
-        m_Vertices = renderSystem.CreateVertexBuffer<TBackdropVertex>(8, 0, vertices);
+        m_Vertices = renderSystem.CreateVertexBuffer<TColoredVertex>(8, 0, vertices);
         const unsigned short indices[] = {0, 1, 2, 2, 1, 3, 4, 5, 6, 6, 5, 7};
         m_Indices = renderSystem.CreateIndexBuffer<unsigned short>(12, 0, indices);
     }
@@ -103,7 +93,7 @@ protected:
         IRenderSystem& renderSystem = *GetRenderSystem();
         renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
         renderSystem.SetDeclaration(m_Declaration.Get());
-        renderSystem.SetVB(0, m_Vertices.GetBuffer(), sizeof(TBackdropVertex), 0, 7);
+        renderSystem.SetVB(0, m_Vertices.GetBuffer(), sizeof(TColoredVertex), 0, 7);
         renderSystem.SetIB(m_Indices.GetBuffer(), 2);
         renderSystem.DrawIndexedPrimitives(PT_TRIANGLELIST, 0, 4);
         renderSystem.LoadMatrix(MAT_MODELVIEW, m_ModelView);
@@ -115,19 +105,9 @@ private:
     CMatrix4 m_ModelView;
     std::vector<CFrame> m_Frames;
     CSmartPtr<IDeclaration> m_Declaration;
-    CBuffer<TBackdropVertex> m_Vertices;
+    CBuffer<TColoredVertex> m_Vertices;
     CBuffer<unsigned short> m_Indices;
 };
-
-// Pixels of two frames of the window that differ in any channel.
-int DifferingPixels(const CFrame& a, const CFrame& b)
-{
-    int differing = 0;
-    for (unsigned int y = 0; y < HEIGHT; ++y)
-        for (unsigned int x = 0; x < WIDTH; ++x)
-            differing += a.GetPixel(x, y) != b.GetPixel(x, y);
-    return differing;
-}
 
 struct TLitPixels
 {
@@ -260,8 +240,8 @@ TEST_F(CGLTextTest, StringsDrawnAgainFromTheirTexturesShowThePixelsTheirGlyphsSh
         CFramesApp app(strings, modelView);
         EXPECT_EQ(3, RunFrames(app, 3));
         ASSERT_EQ(3u, app.Frames().size());
-        EXPECT_GT(DifferingPixels(backdrop.Frames()[0], app.Frames()[0]), 2000);
-        EXPECT_EQ(0, DifferingPixels(app.Frames()[0], app.Frames()[1]));
-        EXPECT_EQ(0, DifferingPixels(app.Frames()[0], app.Frames()[2]));
+        EXPECT_GT(CountDifferingPixels(backdrop.Frames()[0], app.Frames()[0]), 2000u);
+        EXPECT_EQ(0u, CountDifferingPixels(app.Frames()[0], app.Frames()[1]));
+        EXPECT_EQ(0u, CountDifferingPixels(app.Frames()[0], app.Frames()[2]));
     }
 }
