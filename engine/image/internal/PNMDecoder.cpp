@@ -16,7 +16,7 @@ bool IsSpace(unsigned char c)
 class CPnmText
 {
 public:
-    CPnmText(const CImageBytes& file, const std::vector<unsigned char>& bytes, std::size_t position)
+    CPnmText(const CImageBytes& file, const TImageFile& bytes, std::size_t position)
         : m_File(file), m_Bytes(bytes), m_Position(position)
     {
     }
@@ -25,11 +25,12 @@ public:
 
     void SkipSpaceAndComments()
     {
-        while (m_Position < m_Bytes.size())
+        while (m_Position < m_Bytes.Size)
         {
-            const unsigned char c = m_Bytes[m_Position];
+            const unsigned char c = m_Bytes.Data[m_Position];
             if (c == '#')
-                while (m_Position < m_Bytes.size() && m_Bytes[m_Position] != '\n' && m_Bytes[m_Position] != '\r')
+                while (m_Position < m_Bytes.Size && m_Bytes.Data[m_Position] != '\n' &&
+                       m_Bytes.Data[m_Position] != '\r')
                     ++m_Position;
             else if (IsSpace(c))
                 ++m_Position;
@@ -43,12 +44,12 @@ public:
     {
         SkipSpaceAndComments();
         const std::size_t at = m_Position;
-        if (m_Position >= m_Bytes.size() || !IsDigit(m_Bytes[m_Position]))
+        if (m_Position >= m_Bytes.Size || !IsDigit(m_Bytes.Data[m_Position]))
             m_File.Fail(std::string("the ") + name + " at byte " + std::to_string(at) + " is not a number");
         std::uint64_t value = 0;
-        while (m_Position < m_Bytes.size() && IsDigit(m_Bytes[m_Position]))
+        while (m_Position < m_Bytes.Size && IsDigit(m_Bytes.Data[m_Position]))
         {
-            value = value * 10 + (m_Bytes[m_Position++] - '0');
+            value = value * 10 + (m_Bytes.Data[m_Position++] - '0');
             if (value > largest)
                 m_File.Fail(std::string("the ") + name + " at byte " + std::to_string(at) + " is larger than " +
                             std::to_string(largest));
@@ -61,15 +62,15 @@ public:
     {
         SkipSpaceAndComments();
         std::uint32_t value = 0;
-        for (int digits = 0; m_Position < m_Bytes.size() && IsDigit(m_Bytes[m_Position]); ++digits)
+        for (int digits = 0; m_Position < m_Bytes.Size && IsDigit(m_Bytes.Data[m_Position]); ++digits)
         {
             if (oneDigit && digits == 1)
                 break;
-            value = value > 65535 ? value : value * 10 + (m_Bytes[m_Position] - '0');
+            value = value > 65535 ? value : value * 10 + (m_Bytes.Data[m_Position] - '0');
             ++m_Position;
         }
-        if (m_Position < m_Bytes.size() && !IsDigit(m_Bytes[m_Position]) && !IsSpace(m_Bytes[m_Position]) &&
-            m_Bytes[m_Position] != '#')
+        if (m_Position < m_Bytes.Size && !IsDigit(m_Bytes.Data[m_Position]) && !IsSpace(m_Bytes.Data[m_Position]) &&
+            m_Bytes.Data[m_Position] != '#')
             m_File.Fail("the byte " + std::to_string(m_Position) + " in the ASCII samples is not a digit");
         return value;
     }
@@ -78,7 +79,7 @@ private:
     static bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
     const CImageBytes& m_File;
-    const std::vector<unsigned char>& m_Bytes;
+    TImageFile m_Bytes;
     std::size_t m_Position;
 };
 
@@ -95,14 +96,14 @@ struct TPnmHeader
     bool Ascii() const { return Kind <= 3; }
 };
 
-TPnmHeader ReadHeader(const CImageBytes& file, const std::vector<unsigned char>& bytes)
+TPnmHeader ReadHeader(const CImageBytes& file, const TImageFile& bytes)
 {
-    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '7')
+    if (bytes.Size < 2 || bytes.Data[0] != 'P' || bytes.Data[1] < '1' || bytes.Data[1] > '7')
         file.Fail("the file does not start with P1 to P6");
-    if (bytes[1] == '7')
+    if (bytes.Data[1] == '7')
         file.Fail("PAM files (P7) are not supported");
     TPnmHeader header;
-    header.Kind = bytes[1] - '0';
+    header.Kind = bytes.Data[1] - '0';
     CPnmText text(file, bytes, 2);
     header.Width = text.Field("width", 0x7FFFFFFF);
     header.Height = text.Field("height", 0x7FFFFFFF);
@@ -114,7 +115,7 @@ TPnmHeader ReadHeader(const CImageBytes& file, const std::vector<unsigned char>&
     }
     // One white space character ends the header.
     header.DataStart = text.Position() + 1;
-    if (text.Position() < bytes.size() && !IsSpace(bytes[text.Position()]))
+    if (text.Position() < bytes.Size && !IsSpace(bytes.Data[text.Position()]))
         file.Fail("the header ends at byte " + std::to_string(text.Position()) + " without white space");
     return header;
 }
@@ -139,7 +140,7 @@ void PutSample(unsigned char* pixel, int channel, int channels, unsigned char va
     pixel[3] = 255;
 }
 
-void DecodeAscii(const CImageBytes& file, const std::vector<unsigned char>& bytes, const TPnmHeader& header,
+void DecodeAscii(const CImageBytes& file, const TImageFile& bytes, const TPnmHeader& header,
                  const std::vector<unsigned char>& scale, TDecodedImage& image)
 {
     CPnmText text(file, bytes, header.DataStart - 1);
@@ -215,11 +216,11 @@ void DecodeBinary(const CImageBytes& file, const TPnmHeader& header, const std::
 
 } // namespace
 
-TDecodedImage DecodePNM(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodePNM(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "PNM");
     const TPnmHeader header = ReadHeader(file, File);
-    TDecodedImage image = NewDecodedImage("PNM", header.Width, header.Height, Limits);
+    TDecodedImage image = NewDecodedImage("PNM", header.Width, header.Height, Limits, PIXELS_UNSET);
     const std::vector<unsigned char> scale = SampleBytes(header);
     if (header.Ascii())
         DecodeAscii(file, File, header, scale, image);

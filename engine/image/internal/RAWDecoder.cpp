@@ -8,7 +8,7 @@ const std::size_t HEADER_SIZE = 14;
 
 } // namespace
 
-TDecodedImage DecodeRAW(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodeRAW(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "RAW");
     const std::uint32_t width = file.U32LE(0, "header"), height = file.U32LE(4, "header");
@@ -19,7 +19,7 @@ TDecodedImage DecodeRAW(const std::vector<unsigned char>& File, const TImageLimi
     if (pixelBytes < 1 || pixelBytes > 4 || channelBytes != 1)
         file.Fail(std::to_string(pixelBytes) + " bytes a pixel (byte 12) of " + std::to_string(channelBytes) +
                   " bytes a channel (byte 13) is not supported");
-    TDecodedImage image = NewDecodedImage("RAW", width, height, Limits);
+    TDecodedImage image = NewDecodedImage("RAW", width, height, Limits, PIXELS_UNSET);
 
     const std::size_t rowBytes = static_cast<std::size_t>(image.Width) * pixelBytes;
     std::vector<unsigned char> scratch;

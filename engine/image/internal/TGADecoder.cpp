@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orna {
 
 namespace {
@@ -193,6 +197,21 @@ private:
     std::ptrdiff_t m_Step = 4;
 };
 
+// Bytes copied with 16-byte moves, for whole rows of pixels. Not memcpy: the C library copies blocks of a few KiB
+// with `rep movsb`, which some processors run seven times slower when the destination lies 1 to 63 bytes past the
+// source within a 4 KiB page, as a picture's rows and the file's often do.
+void CopyRow(unsigned char* out, const unsigned char* in, std::size_t size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= size; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
+#endif
+    for (; i < size; ++i)
+        out[i] = in[i];
+}
+
 // Rows of 24 or 32 bits from the left: the common layouts, a row at a time.
 bool DecodeTrueColourRows(const TTgaHeader& header, const unsigned char* bytes, TDecodedImage& image)
 {
@@ -206,7 +225,7 @@ bool DecodeTrueColourRows(const TTgaHeader& header, const unsigned char* bytes, 
         unsigned char* out = image.Row(topDown ? stored : image.Height - 1 - stored);
         if (size == 4)
         {
-            std::memcpy(out, bytes, rowBytes);
+            CopyRow(out, bytes, rowBytes);
             continue;
         }
         for (int x = 0; x < image.Width; ++x, out += 4)
@@ -236,10 +255,10 @@ void DecodeUncompressed(const CImageBytes& file, const TTgaHeader& header, const
 
 // Packets of 1 to 128 pixels, a run of one value or that many values; runs may cross rows but not the end of the
 // picture. Each packet fills at least one pixel, so the loop ends with the picture.
-void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file, const TTgaHeader& header,
-               const CTgaPixels& pixels, std::size_t at, TDecodedImage& image)
+void DecodeRle(const TImageFile& bytes, const CImageBytes& file, const TTgaHeader& header, const CTgaPixels& pixels,
+               std::size_t at, TDecodedImage& image)
 {
-    CByteStream stream(bytes, at, bytes.size());
+    CByteStream stream(bytes, at, bytes.Size);
     CPixelCursor cursor(image, header);
     const int size = pixels.PixelBytes();
     const std::size_t count = static_cast<std::size_t>(image.Width) * image.Height;
@@ -266,17 +285,20 @@ void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file,
         }
         filled += length;
     }
+    // The pixels that the runs of a cut file do not reach are transparent black.
+    for (; filled < count; ++filled)
+        cursor.Put(0);
 }
 
 } // namespace
 
-TDecodedImage DecodeTGA(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodeTGA(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "TGA");
     const TTgaHeader header = ReadHeader(file);
     CheckLayout(file, header);
     const CTgaPixels pixels(file, header);
-    TDecodedImage image = NewDecodedImage("TGA", header.Width, header.Height, Limits);
+    TDecodedImage image = NewDecodedImage("TGA", header.Width, header.Height, Limits, PIXELS_UNSET);
     if (header.Rle())
         DecodeRle(File, file, header, pixels, pixels.MapEnd(), image);
     else
