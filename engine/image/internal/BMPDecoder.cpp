@@ -1,6 +1,7 @@
 #include "BMPDecoder.h"
 
 #include "ChannelMasks.h"
+#include "OrnaPixelRuns.h"
 
 #include <cstring>
 #include <optional>
@@ -193,8 +194,7 @@ void DecodeUncompressed(const CImageBytes& file, const TBmpHeader& header, const
         if (bits <= 8)
             DecodeIndexedRow(file, row, header.PixelOffset + stride * stored, bits, palette, out, image.Width);
         else if (bits == 24)
-            for (int x = 0; x < image.Width; ++x)
-                PutColour(out + 4 * x, row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16 | 0xFF000000u);
+            PixelRuns::ConvertRun<PXF_R8G8B8, PXF_A8R8G8B8>(row, out, static_cast<std::size_t>(image.Width));
         else if (bits == 16)
             for (int x = 0; x < image.Width; ++x)
                 fields->Decode(static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8), out + 4 * x);

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orna {
 
 const TImageLimits ENGINE_IMAGE_LIMITS = {32768, 8192u * 8192u};
@@ -90,6 +94,18 @@ void CImageBytes::Fail(const std::string& What) const
 CByteStream::CByteStream(const TImageFile& File, std::size_t Offset, std::size_t End)
     : m_File(File), m_Position(Offset), m_End(std::min(End, File.Size))
 {
+}
+
+void CopyRow(unsigned char* Out, const unsigned char* In, std::size_t Size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= Size; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + i)));
+#endif
+    for (; i < Size; ++i)
+        Out[i] = In[i];
 }
 
 unsigned char ScaleToByte(std::uint32_t Value, std::uint32_t MaxValue)

@@ -118,6 +118,11 @@ private:
     std::size_t m_End;
 };
 
+// Size bytes from In to Out, with 16-byte moves: for whole rows of pixels. Not memcpy: the C library copies blocks of
+// a few KiB with `rep movsb`, which some processors run seven times slower when the destination lies 1 to 63 bytes
+// past the source within a 4 KiB page, as a picture's rows and the file's often do.
+void CopyRow(unsigned char* Out, const unsigned char* In, std::size_t Size);
+
 // A sample from 0 to MaxValue (at least 1) as a byte, rounded: 0 is 0 and MaxValue is 255; above it is 255.
 unsigned char ScaleToByte(std::uint32_t Value, std::uint32_t MaxValue);
 

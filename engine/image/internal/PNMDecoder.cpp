@@ -1,5 +1,8 @@
 #include "PNMDecoder.h"
 
+#include "OrnaPixelRuns.h"
+#include "OrnaSse2Pixels.h"
+
 #include <cstring>
 
 namespace Orna {
@@ -157,14 +160,51 @@ void DecodeAscii(const CImageBytes& file, const TImageFile& bytes, const TPnmHea
         }
 }
 
-// One byte a sample, the usual grey maps and pixmaps: each sample through the scale table, no other choice per pixel.
+// Red, green, blue bytes as blue, green, red, alpha: sixteen pixels a step with SSE2, which opens them up to words
+// 0xFFBBGGRR and exchanges red and blue, and the last pixels one by one.
+void ReorderColours(const unsigned char* data, unsigned char* out, std::size_t count)
+{
+#if defined(__SSE2__)
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF00FF00)), low = _mm_set1_epi32(0xFF);
+    for (; count >= 16; count -= 16, data += 48, out += 64)
+    {
+        __m128i pixels[4];
+        PixelRuns::Sse2::LoadColours(data, pixels);
+        for (int i = 0; i < 4; ++i)
+        {
+            const __m128i red = _mm_slli_epi32(_mm_and_si128(pixels[i], low), 16);
+            const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels[i], 16), low);
+            PixelRuns::Sse2::Store128(_mm_or_si128(_mm_and_si128(pixels[i], kept), _mm_or_si128(red, blue)),
+                                      out + 16 * i);
+        }
+    }
+#endif
+    for (; count > 0; --count, data += 3, out += 4)
+    {
+        out[0] = data[2];
+        out[1] = data[1];
+        out[2] = data[0];
+        out[3] = 255;
+    }
+}
+
+// One byte a sample, the usual grey maps and pixmaps: samples of the maximum 255 are the bytes themselves, others
+// go through the scale table, with no other choice per pixel.
 void DecodeByteSamples(const unsigned char* data, int channels, const std::vector<unsigned char>& scale,
                        TDecodedImage& image)
 {
+    const std::size_t pixels = static_cast<std::size_t>(image.Width) * image.Height;
+    if (scale.size() == 256)
+    {
+        if (channels == 1)
+            PixelRuns::ConvertRun<PXF_L8, PXF_A8R8G8B8>(data, image.Pixels.data(), pixels);
+        else
+            ReorderColours(data, image.Pixels.data(), pixels);
+        return;
+    }
     unsigned char table[256];
     for (int value = 0; value < 256; ++value)
         table[value] = static_cast<std::size_t>(value) < scale.size() ? scale[value] : 255;
-    const std::size_t pixels = static_cast<std::size_t>(image.Width) * image.Height;
     unsigned char* out = image.Pixels.data();
     if (channels == 3)
         for (std::size_t i = 0; i < pixels; ++i, data += 3, out += 4)

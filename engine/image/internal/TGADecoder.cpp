@@ -1,10 +1,8 @@
 #include "TGADecoder.h"
 
-#include <cstring>
+#include "OrnaPixelRuns.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 namespace Orna {
 
@@ -197,21 +195,6 @@ private:
     std::ptrdiff_t m_Step = 4;
 };
 
-// Bytes copied with 16-byte moves, for whole rows of pixels. Not memcpy: the C library copies blocks of a few KiB
-// with `rep movsb`, which some processors run seven times slower when the destination lies 1 to 63 bytes past the
-// source within a 4 KiB page, as a picture's rows and the file's often do.
-void CopyRow(unsigned char* out, const unsigned char* in, std::size_t size)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= size; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)));
-#endif
-    for (; i < size; ++i)
-        out[i] = in[i];
-}
-
 // Rows of 24 or 32 bits from the left: the common layouts, a row at a time.
 bool DecodeTrueColourRows(const TTgaHeader& header, const unsigned char* bytes, TDecodedImage& image)
 {
@@ -224,17 +207,9 @@ bool DecodeTrueColourRows(const TTgaHeader& header, const unsigned char* bytes, 
     {
         unsigned char* out = image.Row(topDown ? stored : image.Height - 1 - stored);
         if (size == 4)
-        {
             CopyRow(out, bytes, rowBytes);
-            continue;
-        }
-        for (int x = 0; x < image.Width; ++x, out += 4)
-        {
-            out[0] = bytes[3 * x];
-            out[1] = bytes[3 * x + 1];
-            out[2] = bytes[3 * x + 2];
-            out[3] = 255;
-        }
+        else
+            PixelRuns::ConvertRun<PXF_R8G8B8, PXF_A8R8G8B8>(bytes, out, static_cast<std::size_t>(image.Width));
     }
     return true;
 }
