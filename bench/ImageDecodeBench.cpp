@@ -273,9 +273,9 @@ BENCHMARK_CAPTURE(AgainstRead, DDS_DXT5, "dxt5.dds", Dxt5, 80.0)->Unit(benchmark
 BENCHMARK_CAPTURE(AgainstRead, DDS_A8R8G8B8, "argb.dds", Argb, 10.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstRead, RAW, "bgra.raw", Raw, 10.0)->Unit(benchmark::kMillisecond);
 
-// The engine's decoders against DevIL on the files DevIL decodes right: at most as long, PPM at most one and a half
-// times as long. DevIL in its child process against DevIL in the program: the process, its copy-on-write faults and
-// the shared block cost up to about three times the decoding.
+// The engine's decoders against DevIL on the files DevIL decodes right: at most as long. DevIL in its child process
+// against DevIL in the program: the process, its copy-on-write faults and the shared block cost up to about three
+// times the decoding.
 BENCHMARK_CAPTURE(AgainstDevIL, BMP_24, "24.bmp", Bmp24, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, BMP_8, "8.bmp", Bmp8, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, BMP_RLE8, "rle8.bmp", BmpRle8, 1.0)->Unit(benchmark::kMillisecond);
@@ -285,7 +285,7 @@ BENCHMARK_CAPTURE(AgainstDevIL, PCX_24, "24.pcx", Pcx24, 1.0)->Unit(benchmark::k
 BENCHMARK_CAPTURE(AgainstDevIL, PCX_8, "8.pcx", Pcx8, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, SGI_RLE32, "rle32.sgi", SgiRle32, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, SGI_24, "24.sgi", Sgi24, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstDevIL, PPM, "ppm.pnm", Ppm, 1.5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AgainstDevIL, PPM, "ppm.pnm", Ppm, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, PGM, "pgm.pnm", Pgm, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_DXT1, "dxt1.dds", Dxt1, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_DXT5, "dxt5.dds", Dxt5, 1.0)->Unit(benchmark::kMillisecond);
