@@ -197,9 +197,12 @@ CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& h
         frames.Name = FrameName(block + FRAME_NAME_OFFSET, FRAME_NAME_SIZE);
         for (std::size_t i = 0; i < frames.FrameCount; ++i, ++frame)
         {
+            const unsigned char* vertices = block + i * frameSize + FRAME_HEADER_SIZE;
+            CheckFrameVertices(vertices, header.NumVertices, frame);
             SizeForFrames(keyFrames, frame + 1);
-            keyFrames.Frames[frame] = {header.Scale, header.Translate};
-            SetFrameVertices(keyFrames, block + i * frameSize + FRAME_HEADER_SIZE, frame);
+            keyFrames.Frames[frame] = {header.Scale, header.Translate,
+                                       static_cast<unsigned long>(frame * header.NumVertices)};
+            CopyFrameVertices(keyFrames, vertices, frame);
         }
         entries.push_back(std::move(frames));
     }
@@ -240,9 +243,9 @@ void BuildTriangles(const THeader& header, const unsigned char* texCoords, const
 
 } // namespace
 
-TModelMesh DecodeMDLQ1(const unsigned char* File, std::size_t Size, std::uint32_t Color)
+TModelMesh DecodeMDLQ1(const TFileBytes& File, std::uint32_t Color)
 {
-    CModelFileReader reader(File, Size);
+    CModelFileReader reader(File.Data(), File.Size);
     const THeader header = ReadHeader(reader);
     const unsigned char* skin = ReadSkins(reader, header);
     const unsigned char* texCoords = TexCoordBlock(reader, header);

@@ -35,12 +35,35 @@ struct TModelMesh
     CAnimatedModel::TKeyFrames KeyFrames;
 };
 
-// Sizes the key frames' arrays for that many frames of VertexCount vertices, to be filled by SetFrameVertices.
+// A model file in memory: its Size bytes from byte Start of Records on, Start a multiple of 4. It is held in records
+// of 4 bytes so that key frames can stay where the file has them; the bytes around it are left as they are.
+struct TFileBytes
+{
+    std::vector<CAnimatedModel::TPackedVertex> Records;
+    std::size_t Start;
+    std::size_t Size;
+
+    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(Records.data()) + Start; }
+};
+
+// Records for a file of that many bytes with room for up to Slack bytes before it, uninitialised; Start is 0.
+TFileBytes FileBytesOfSize(std::size_t Size, std::size_t Slack);
+// The bytes copied into a TFileBytes.
+TFileBytes CopyOfFile(const unsigned char* Bytes, std::size_t Size);
+
+// Checks the normal indices of `Frames` frames of Count vertex records of 4 bytes, the first frame's at `Bytes`
+// and each next one Stride bytes further, the first being frame `Frame` of the file; CBadModelFile naming the first
+// vertex whose index the table does not have, and its frame from frame 1 on.
+void CheckFrameVertices(const unsigned char* Bytes, std::size_t Count, std::size_t Frame, std::size_t Frames = 1,
+                        std::size_t Stride = 0);
+
+// Sizes the key frames' arrays for that many frames of VertexCount vertices each, to be filled by
+// CopyFrameVertices with each frame's vertices one frame after the other.
 void SizeForFrames(CAnimatedModel::TKeyFrames& KeyFrames, std::size_t Frames);
 
-// Sets the vertices of that frame from `Bytes`, VertexCount records of 4 bytes checked to be in the file;
-// CBadModelFile when one has a normal index the table does not have, naming the frame from frame 1 on.
-void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
+// Copies the vertices of that frame from `Bytes`, VertexCount records of 4 bytes checked to be in the file, to
+// the frame's FirstVertex.
+void CopyFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
 
 // Sizes the mesh's arrays for that many triangles, to be filled by SetTriangle.
 void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles);
