@@ -183,17 +183,11 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
     const std::vector<CVector2<float>> decoded = DecodeTexCoords(header, texCoords);
     const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
-    for (std::size_t t = 0; t < header.NumTriangles; ++t)
+    for (std::size_t c = 0; c < 3 * header.NumTriangles; ++c)
     {
-        const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
-        std::uint32_t vertices[3];
-        CVector2<float> corners[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            vertices[k] = LoadUnsignedShort(triangle + 2 * k);
-            corners[k] = decoded[LoadUnsignedShort(triangle + 6 + 2 * k)];
-        }
-        SetTriangle(mesh, t, vertices, frame, color, corners);
+        const unsigned char* triangle = triangles + TRIANGLE_SIZE * (c / 3);
+        const std::uint32_t vertex = LoadUnsignedShort(triangle + 2 * (c % 3));
+        SetCorner(mesh, c, vertex, frame[vertex], color, decoded[LoadUnsignedShort(triangle + 6 + 2 * (c % 3))]);
     }
 }
 

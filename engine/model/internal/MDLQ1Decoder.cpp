@@ -226,18 +226,13 @@ void BuildTriangles(const THeader& header, const unsigned char* texCoords, const
 {
     const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
-    for (std::size_t t = 0; t < header.NumTriangles; ++t)
+    for (std::size_t c = 0; c < 3 * header.NumTriangles; ++c)
     {
-        const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
+        const unsigned char* triangle = triangles + TRIANGLE_SIZE * (c / 3);
+        const std::uint32_t vertex = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * (c % 3)));
         const bool facesFront = LoadInt(triangle) != 0;
-        std::uint32_t vertices[3];
-        CVector2<float> corners[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            vertices[k] = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * k));
-            corners[k] = TexCoordsOf(texCoords + TEXCOORD_SIZE * vertices[k], facesFront, header);
-        }
-        SetTriangle(mesh, t, vertices, frame, color, corners);
+        SetCorner(mesh, c, vertex, frame[vertex], color,
+                  TexCoordsOf(texCoords + TEXCOORD_SIZE * vertex, facesFront, header));
     }
 }
 
