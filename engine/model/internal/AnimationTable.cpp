@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory_resource>
 #include <set>
@@ -170,6 +171,29 @@ private:
     std::pmr::map<std::pmr::string, unsigned long, std::less<>> m_Next;
 };
 
+// Whether no two animations have a name of the same hash, and so no two the same name. Sorting the hashes costs
+// less than a lookup of each name, and is as bounded whatever the names.
+bool HaveDistinctNames(const std::vector<CAnimatedModel::TAnimation>& animations)
+{
+    std::vector<std::size_t> hashes;
+    hashes.reserve(animations.size());
+    for (const CAnimatedModel::TAnimation& animation : animations)
+        hashes.push_back(std::hash<std::string>()(animation.Name));
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+// Gives each animation the first free name for its own, in file order; names that are all different stay as
+// they are.
+void MakeNamesDistinct(std::vector<CAnimatedModel::TAnimation>& animations)
+{
+    if (HaveDistinctNames(animations))
+        return;
+    CNames names;
+    for (CAnimatedModel::TAnimation& animation : animations)
+        animation.Name = names.Free(std::move(animation.Name));
+}
+
 } // namespace
 
 std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrameEntry>& Entries)
@@ -177,7 +201,6 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
     const std::vector<TCut> cuts = Cut(Entries);
     std::vector<CAnimatedModel::TAnimation> animations;
     animations.reserve(cuts.size());
-    CNames names;
     unsigned long firstFrame = 0;
     for (const TCut& cut : cuts)
     {
@@ -191,9 +214,10 @@ std::vector<CAnimatedModel::TAnimation> BuildAnimations(const std::vector<TFrame
         const std::vector<float>& intervals = Entries[cut.First].Intervals;
         const float framesPerSecond =
             intervals.empty() ? FRAMES_PER_SECOND : static_cast<float>(frameCount / intervals.back());
-        animations.push_back({names.Free(std::move(name)), firstFrame, frameCount, framesPerSecond, intervals});
+        animations.push_back({std::move(name), firstFrame, frameCount, framesPerSecond, intervals});
         firstFrame += frameCount;
     }
+    MakeNamesDistinct(animations);
     return animations;
 }
 
