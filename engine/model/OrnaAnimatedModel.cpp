@@ -4,6 +4,7 @@
 
 #include "internal/AnimationTable.h"
 #include "internal/PackedVertex.h"
+#include "internal/ValueRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +32,9 @@ bool Fits(const CAnimatedModel::TKeyFrames& keyFrames, unsigned long vertexCount
         if (frame.FirstVertex > keyFrames.Vertices.size() ||
             keyFrames.VertexCount > keyFrames.Vertices.size() - frame.FirstVertex)
             return false;
-    for (std::uint32_t vertex : keyFrames.CornerVertices)
-        if (vertex >= keyFrames.VertexCount)
-            return false;
+    if (!keyFrames.CornerVertices.empty() &&
+        LargestOf(keyFrames.CornerVertices.data(), keyFrames.CornerVertices.size()) >= keyFrames.VertexCount)
+        return false;
     for (const CAnimatedModel::TAnimation& animation : keyFrames.Animations)
         if (!FitsFrames(animation, static_cast<unsigned long>(keyFrames.Frames.size())))
             return false;

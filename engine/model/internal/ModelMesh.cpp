@@ -1,8 +1,8 @@
 #include "ModelMesh.h"
 
-#include "NormalIndices.h"
 #include "NormalTable.h"
 #include "PackedVertex.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
 #include <cstring>
