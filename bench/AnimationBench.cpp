@@ -11,6 +11,7 @@
 #include "OrnaBench.h"
 #include "OrnaBenchEngine.h"
 #include "OrnaBenchScene.h"
+#include "OrnaRawGL.h"
 
 #include <Orna/OrnaAnimatedModel.h>
 #include <Orna/OrnaMediaManager.h>
@@ -19,10 +20,6 @@
 #include <Orna/OrnaSmartPtr.h>
 #include <OrnaCg/Cg.h>
 #include <OrnaCg/CgGL.h>
-
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <GL/glx.h>
 
 #include <cmath>
 #include <fstream>
@@ -62,36 +59,12 @@ VertexOut main(float4 position : POSITION, float3 normal : NORMAL, float4 color 
 }
 )";
 
-PFNGLGENBUFFERSARBPROC g_GenBuffers;
-PFNGLBINDBUFFERARBPROC g_BindBuffer;
-PFNGLBUFFERDATAARBPROC g_BufferData;
-PFNGLCLIENTACTIVETEXTUREARBPROC g_ClientActiveTexture;
-
-template <class TFunction>
-void LoadEntryPoint(TFunction& function, const char* name)
-{
-    function = reinterpret_cast<TFunction>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
-
-GLuint BufferOf(const void* data, std::size_t size, GLenum target)
-{
-    GLuint buffer = 0;
-    g_GenBuffers(1, &buffer);
-    g_BindBuffer(target, buffer);
-    g_BufferData(target, static_cast<GLsizeiptrARB>(size), data, GL_STATIC_DRAW_ARB);
-    return buffer;
-}
-
 // The player model with every key frame decoded in buffer objects, drawn through the blending vertex program.
 class CVertexProgramModel
 {
 public:
     CVertexProgramModel()
     {
-        LoadEntryPoint(g_GenBuffers, "glGenBuffersARB");
-        LoadEntryPoint(g_BindBuffer, "glBindBufferARB");
-        LoadEntryPoint(g_BufferData, "glBufferDataARB");
-        LoadEntryPoint(g_ClientActiveTexture, "glClientActiveTextureARB");
         const Tests::CMD2File file = BenchMD2(MODEL_PLAYER);
         BuildBuffers(file);
         LoadProgram();
@@ -109,30 +82,30 @@ public:
         cgGLSetParameter4fv(m_Blend, blendValue);
 
         const GLsizei stride = 24;
-        g_BindBuffer(GL_ARRAY_BUFFER_ARB, m_Static);
+        RawGL().BindBuffer(GL_ARRAY_BUFFER_ARB, m_Static);
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 12, reinterpret_cast<const GLvoid*>(0));
-        g_ClientActiveTexture(GL_TEXTURE0_ARB);
+        RawGL().ClientActiveTexture(GL_TEXTURE0_ARB);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 12, reinterpret_cast<const GLvoid*>(4));
-        g_BindBuffer(GL_ARRAY_BUFFER_ARB, m_Frames[first]);
+        RawGL().BindBuffer(GL_ARRAY_BUFFER_ARB, m_Frames[first]);
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const GLvoid*>(0));
         glEnableClientState(GL_NORMAL_ARRAY);
         glNormalPointer(GL_FLOAT, stride, reinterpret_cast<const GLvoid*>(12));
-        g_BindBuffer(GL_ARRAY_BUFFER_ARB, m_Frames[second]);
+        RawGL().BindBuffer(GL_ARRAY_BUFFER_ARB, m_Frames[second]);
         for (GLenum unit : {GL_TEXTURE1_ARB, GL_TEXTURE2_ARB})
         {
-            g_ClientActiveTexture(unit);
+            RawGL().ClientActiveTexture(unit);
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glTexCoordPointer(3, GL_FLOAT, stride, reinterpret_cast<const GLvoid*>(unit == GL_TEXTURE1_ARB ? 0 : 12));
         }
-        g_BindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, m_Indices);
+        RawGL().BindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, m_Indices);
         glDrawElements(GL_TRIANGLES, m_IndexCount, GL_UNSIGNED_SHORT, nullptr);
 
         for (GLenum unit : {GL_TEXTURE2_ARB, GL_TEXTURE1_ARB, GL_TEXTURE0_ARB})
         {
-            g_ClientActiveTexture(unit);
+            RawGL().ClientActiveTexture(unit);
             glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         }
         cgGLUnbindProgram(m_Profile);
@@ -156,8 +129,8 @@ private:
                 statics.push_back({0xFFFFFFFFu, st.S / 256.0f, st.T / 128.0f});
                 indices.push_back(static_cast<unsigned short>(3 * t + 2 - k));
             }
-        m_Static = BufferOf(statics.data(), statics.size() * sizeof(TStatic), GL_ARRAY_BUFFER_ARB);
-        m_Indices = BufferOf(indices.data(), indices.size() * 2, GL_ELEMENT_ARRAY_BUFFER_ARB);
+        m_Static = RawBuffer(GL_ARRAY_BUFFER_ARB, statics.data(), statics.size() * sizeof(TStatic));
+        m_Indices = RawBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, indices.data(), indices.size() * 2);
         m_IndexCount = static_cast<GLsizei>(indices.size());
         m_Frames.push_back(FrameBuffer(file, file.Vertices, file.Scale, file.Translate));
         for (const Tests::TMD2Frame& frame : file.MoreFrames)
@@ -179,7 +152,7 @@ private:
                 for (int axis = 0; axis < 3; ++axis)
                     corners.push_back(NORMAL_TABLE[vertex.Normal][axis]);
             }
-        return BufferOf(corners.data(), corners.size() * sizeof(float), GL_ARRAY_BUFFER_ARB);
+        return RawBuffer(GL_ARRAY_BUFFER_ARB, corners.data(), corners.size() * sizeof(float));
     }
 
     void LoadProgram()

@@ -7,16 +7,13 @@
 #include "OrnaBench.h"
 #include "OrnaBenchEngine.h"
 #include "OrnaBenchScene.h"
+#include "OrnaRawGL.h"
 #include "OrnaRawProgram.h"
 
 #include <Orna/OrnaModel.h>
 #include <Orna/OrnaRenderApp.h>
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaSmartPtr.h>
-
-#include <GL/gl.h>
-#include <GL/glext.h>
-#include <GL/glx.h>
 
 #include <memory>
 
@@ -74,30 +71,11 @@ private:
     int m_Frame = 0;
 };
 
-PFNGLGENBUFFERSARBPROC g_GenBuffers;
-PFNGLBINDBUFFERARBPROC g_BindBuffer;
-PFNGLBUFFERDATAARBPROC g_BufferData;
-
-template <class TFunction>
-void LoadEntryPoint(TFunction& function, const char* name)
-{
-    function = reinterpret_cast<TFunction>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-}
-
 // The raw program's side: the mesh in buffer objects of its own, its arrays and texture set once.
 void PrepareRawMesh(const TMesh& Mesh, TLook Look)
 {
-    LoadEntryPoint(g_GenBuffers, "glGenBuffersARB");
-    LoadEntryPoint(g_BindBuffer, "glBindBufferARB");
-    LoadEntryPoint(g_BufferData, "glBufferDataARB");
-    GLuint buffers[2] = {};
-    g_GenBuffers(2, buffers);
-    g_BindBuffer(GL_ARRAY_BUFFER_ARB, buffers[0]);
-    g_BufferData(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(Mesh.Vertices.size() * sizeof(CModel::TVertex)),
-                 Mesh.Vertices.data(), GL_STATIC_DRAW_ARB);
-    g_BindBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, buffers[1]);
-    g_BufferData(GL_ELEMENT_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(Mesh.Indices.size() * sizeof(unsigned short)),
-                 Mesh.Indices.data(), GL_STATIC_DRAW_ARB);
+    RawBuffer(GL_ARRAY_BUFFER_ARB, Mesh.Vertices.data(), Mesh.Vertices.size() * sizeof(CModel::TVertex));
+    RawBuffer(GL_ELEMENT_ARRAY_BUFFER_ARB, Mesh.Indices.data(), Mesh.Indices.size() * sizeof(unsigned short));
 
     const GLsizei stride = sizeof(CModel::TVertex);
     glEnableClientState(GL_VERTEX_ARRAY);
@@ -111,17 +89,7 @@ void PrepareRawMesh(const TMesh& Mesh, TLook Look)
 
     if (Look.Textured)
     {
-        const CImage checker = CheckerImage();
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, checker.GetSize().x, checker.GetSize().y, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                     checker.GetData());
+        RawTexture(CheckerImage());
         glEnable(GL_TEXTURE_2D);
     }
     if (Look.Culled)

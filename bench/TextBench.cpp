@@ -6,8 +6,11 @@
 // font over its own empty frame, in a window of the same size: Text/AgainstIrrlicht, target 0.5. The engine then
 // draws DejaVu Sans at 8 pixels, whose lines are about as wide and as inked as the built-in font's (351 against
 // 310 pixels for 70 characters, 22 584 against 19 279 lit pixels for the 30 lines): on a software rasteriser the
-// cost follows the pixels and glyphs drawn. Text/OverEmptyFrame/<size> reports the engine's overhead as a multiple
-// of its own empty frame, at that size and at the samples' 14 pixels, without a target.
+// cost follows the pixels and glyphs drawn. Both sides draw the 30 lines at every frame: Irrlicht as 2 100 glyph
+// quads, in 30 immediate-mode batches; the engine, from the second frame on, as 30 quads, each of a texture that
+// holds its line (a string drawn again unchanged on whole pixels, CFontManager). Text/OverEmptyFrame/<size>
+// reports the engine's overhead as a multiple of its own empty frame, at that size and at the samples' 14 pixels,
+// without a target.
 #include "OrnaBench.h"
 #include "OrnaBenchEngine.h"
 

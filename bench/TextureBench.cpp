@@ -7,13 +7,11 @@
 #include "OrnaBench.h"
 #include "OrnaBenchEngine.h"
 #include "OrnaBenchScene.h"
+#include "OrnaRawGL.h"
 #include "OrnaRawProgram.h"
 
 #include <Orna/OrnaImage.h>
 #include <Orna/OrnaTexture.h>
-
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 using namespace Orna;
 using namespace Orna::Bench;
@@ -29,22 +27,6 @@ CImage TextureImage()
     CImage image(SIZE, PXF_A8R8G8B8);
     image.CopyImage(CheckerImage());
     return image;
-}
-
-// What the engine's OpenGL textures are: repeating, linear within a level, nearest level, levels the driver makes.
-GLuint RawTexture(const CImage& image)
-{
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.GetSize().x, image.GetSize().y, 0, GL_BGRA, GL_UNSIGNED_BYTE,
-                 image.GetData());
-    return texture;
 }
 
 void FirstUpload(benchmark::State& state)

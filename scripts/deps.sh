@@ -4,7 +4,7 @@ ORNA_PACKAGES="cmake make g++ pkg-config clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libtinyxml-dev libdevil-dev
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0 libx11-dev libxrandr-dev libxtst-dev
-    fonts-dejavu-core"
+    fonts-dejavu-core util-linux"
 # The virtual X display of the tests and benchmarks that need an X server. Without it they are skipped; everything
 # else draws on the headless window layer.
 ORNA_X_SERVER_PACKAGES="xvfb xauth"

@@ -8,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace Orna::Bench {
 
@@ -21,12 +23,14 @@ inline void ReportRatio(benchmark::State& state, double engineSeconds, double li
 }
 
 // Runs engine() and limit() in turns, one pair an iteration, starting with each in turn so neither always finds
-// the caches warm, and reports their ratio. The benchmark's own time is the pair's.
+// the caches warm, and reports the median of the pairs' ratios: a burst of other work on the machine lands on one
+// pair and moves the median little, where it would move a ratio of sums. The benchmark's own time is the pair's.
 template <class TEngine, class TLimit>
 void MeasureAgainstLimit(benchmark::State& state, double target, TEngine&& engine, TLimit&& limit)
 {
     using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{}, limitTime{};
+    std::vector<double> ratios;
+    ratios.reserve(static_cast<std::size_t>(state.max_iterations));
     bool engineFirst = true;
     for (auto _ : state)
     {
@@ -41,12 +45,14 @@ void MeasureAgainstLimit(benchmark::State& state, double target, TEngine&& engin
         else
             engine();
         const Clock::time_point end = Clock::now();
-        engineTime += engineFirst ? middle - start : end - middle;
-        limitTime += engineFirst ? end - middle : middle - start;
+        const std::chrono::duration<double> first = middle - start;
+        const std::chrono::duration<double> second = end - middle;
+        ratios.push_back(engineFirst ? first / second : second / first);
         engineFirst = !engineFirst;
     }
-    ReportRatio(state, std::chrono::duration<double>(engineTime).count(),
-                std::chrono::duration<double>(limitTime).count(), target);
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    state.counters["target"] = target;
 }
 
 } // namespace Orna::Bench

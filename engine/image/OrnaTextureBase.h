@@ -14,7 +14,8 @@ namespace Orna {
 // Texture creation flags, passed through to IRenderSystem::CreateTexture.
 enum TTextureFlags
 {
-    TEX_NOMIPMAP = 1 // no mipmap levels
+    TEX_NOMIPMAP = 1, // no mipmap levels
+    TEX_NEAREST = 2   // samples the texel nearest to each point instead of blending the four around it
 };
 
 class ORNA_EXPORT ITextureBase : public IResource

@@ -172,6 +172,11 @@ const char* const* IRenderSystem::GetShaderOptions(TShaderType type) const
     return type == SHADER_VERTEX ? m_VSOptions : m_PSOptions;
 }
 
+const IRenderWindow* IRenderSystem::GetRenderWindow() const
+{
+    return m_pRenderWindow;
+}
+
 const CRenderSystemCapabilities* IRenderSystem::GetCapabilities() const
 {
     return m_pCapabilities;

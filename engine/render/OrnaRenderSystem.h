@@ -89,8 +89,9 @@ public:
     // The colour as the render system expects it in ELT_TYPE_COLOR vertex elements.
     virtual unsigned long ConvertColor(const CColor& color) const = 0;
 
-    // A texture with undefined contents; `flags` bit 0 (TEX_NOMIPMAP) asks for no mipmap levels. The caller
-    // adopts the returned reference. May throw any std::exception.
+    // A texture with undefined contents; `flags` bit 0 (TEX_NOMIPMAP) asks for no mipmap levels, bit 1
+    // (TEX_NEAREST) for sampling without filtering. The caller adopts the returned reference. May throw any
+    // std::exception.
     virtual ITextureBase* CreateTexture(const CVector2<int>& size, TPixelFormat format, unsigned long flags) = 0;
     // Binds the texture to the unit and enables texturing there; null disables texturing on that unit.
     virtual void SetTexture(unsigned int unit, const ITextureBase* texture) = 0;
@@ -135,6 +136,9 @@ public:
     // Null detaches the target's application (IRenderTarget::SetRenderApp).
     bool SetRenderApp(IRenderApp* app);
     bool SetRenderApp(IRenderApp* app, const std::string& targetName);
+
+    // The main window; null until a target is attached as the main window.
+    const IRenderWindow* GetRenderWindow() const;
 
     CGprofile GetShaderProfile(TShaderType type) const;
     const char* const* GetShaderOptions(TShaderType type) const;

@@ -1,3 +1,6 @@
+#include "internal/StringTextures.h"
+#include "internal/WholePixels.h"
+
 #include <Orna/OrnaFile.h>
 #include <Orna/OrnaFontManager.h>
 #include <Orna/OrnaGraphicString.h>
@@ -6,6 +9,7 @@
 #include <Orna/OrnaPixelUtils.h>
 #include <Orna/OrnaRaise.h>
 #include <Orna/OrnaRenderSystem.h>
+#include <Orna/OrnaRenderWindow.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -335,7 +339,9 @@ void RestoreState(IRenderSystem& RenderSystem)
 
 } // namespace
 
-CFontManager::CFontManager() = default;
+CFontManager::CFontManager() : m_StringTextures(new CStringTextures)
+{
+}
 
 CFontManager::~CFontManager()
 {
@@ -360,6 +366,7 @@ void CFontManager::LoadFont(const std::string& FileName, const std::string& Font
 // would otherwise share the old one instead of being uploaded.
 void CFontManager::AddFont(const std::string& FontName, TFont Font, const CImage& Atlas)
 {
+    m_StringTextures->Forget(FontName);
     m_Fonts.erase(FontName);
     Font.Texture.CreateFromImage(Atlas, PXF_A8L8, TEX_NOMIPMAP, FontName);
     m_Fonts.emplace(FontName, std::move(Font));
@@ -367,6 +374,7 @@ void CFontManager::AddFont(const std::string& FontName, TFont Font, const CImage
 
 void CFontManager::UnloadFonts()
 {
+    m_StringTextures->Clear();
     m_Fonts.clear();
 }
 
@@ -378,17 +386,62 @@ void CFontManager::DrawString(const CGraphicString& String)
         Initialize();
     const TFont& font = GetFont(String.Font);
     const std::uint32_t color = static_cast<std::uint32_t>(ActiveRenderSystem().ConvertColor(String.Color));
+    if (!m_PlacementKnown)
+    {
+        m_OnWholePixels = DrawsOnWholePixels();
+        m_PlacementKnown = m_InBatch;
+    }
 
-    const unsigned int mostQuads = static_cast<unsigned int>(std::min<std::size_t>(String.Text.size(), NbCharMax));
-    TFontVertex* pVertices = ReserveQuads(mostQuads);
-    const unsigned int quads = WriteQuads(String, font, color, pVertices);
-    if (!m_Runs.empty() && m_Runs.back().Texture == font.Texture)
-        m_Runs.back().Quads += quads;
-    else
-        m_Runs.push_back({font.Texture, m_NextQuad, quads});
-    m_NextQuad += quads;
+    if (!m_OnWholePixels || !WriteStringQuad(String, font, color))
+    {
+        const unsigned int mostQuads = static_cast<unsigned int>(std::min<std::size_t>(String.Text.size(), NbCharMax));
+        TFontVertex* pVertices = ReserveQuads(mostQuads);
+        AddRun(font.Texture, WriteQuads(String.Text, static_cast<float>(String.Position.x),
+                                        static_cast<float>(String.Position.y), font, color, pVertices));
+    }
     if (!m_InBatch)
         DrawRuns();
+}
+
+bool CFontManager::WriteStringQuad(const CGraphicString& String, const TFont& Font, std::uint32_t Color)
+{
+    const CStringTextures::TKey key = CStringTextures::KeyOf(String.Font, String.Text);
+    const CStringTextures::TStringTexture* pString = m_StringTextures->Find(key, String.Font, String.Text);
+    if (!pString && m_StringTextures->IsAskedAgain(key))
+    {
+        m_GlyphQuads.resize(4 * NbCharMax);
+        CTexture atlas = Font.Texture;
+        pString =
+            m_StringTextures->Make(key, String.Font, String.Text, m_GlyphQuads.data(),
+                                   WriteQuads(String.Text, 0, 0, Font, Color, m_GlyphQuads.data()), atlas.GetPixels());
+    }
+    if (!pString)
+        return false;
+    WriteQuad(pString->Box, static_cast<float>(String.Position.x), static_cast<float>(String.Position.y), Color,
+              ReserveQuads(1));
+    AddRun(pString->Texture, 1);
+    return true;
+}
+
+void CFontManager::AddRun(const CTexture& Texture, unsigned int Quads)
+{
+    if (!m_Runs.empty() && m_Runs.back().Texture == Texture)
+        m_Runs.back().Quads += Quads;
+    else
+        m_Runs.push_back({Texture, m_NextQuad, Quads});
+    m_NextQuad += Quads;
+}
+
+bool CFontManager::DrawsOnWholePixels() const
+{
+    const IRenderSystem& renderSystem = ActiveRenderSystem();
+    const IRenderWindow* pWindow = renderSystem.GetRenderWindow();
+    if (!pWindow)
+        return false;
+    CMatrix4 modelView, projection;
+    renderSystem.GetMatrix(MAT_MODELVIEW, modelView);
+    renderSystem.GetMatrix(MAT_PROJECTION, projection);
+    return Orna::DrawsOnWholePixels(modelView, projection, pWindow->GetWidth(), pWindow->GetHeight());
 }
 
 void CFontManager::BeginBatch()
@@ -399,6 +452,7 @@ void CFontManager::BeginBatch()
 void CFontManager::EndBatch()
 {
     m_InBatch = false;
+    m_PlacementKnown = false;
     DrawRuns();
 }
 
@@ -518,16 +572,15 @@ const CFontManager::TFont& CFontManager::GetFont(const std::string& FontName) co
     return found->second;
 }
 
-unsigned int CFontManager::WriteQuads(const CGraphicString& String, const TFont& Font, std::uint32_t Color,
-                                      TFontVertex* pVertices) const
+unsigned int CFontManager::WriteQuads(const std::string& Text, float Left, float Top, const TFont& Font,
+                                      std::uint32_t Color, TFontVertex* pVertices) const
 {
-    const float left = static_cast<float>(String.Position.x);
     const float space = static_cast<float>(Font.Chars[static_cast<unsigned char>(' ')]->Width);
     const float height = static_cast<float>(Font.Height);
-    float x = left;
-    float y = static_cast<float>(String.Position.y);
+    float x = Left;
+    float y = Top;
     unsigned int glyphs = 0, quads = 0;
-    for (unsigned char character : String.Text)
+    for (unsigned char character : Text)
     {
         if (glyphs == NbCharMax)
             break;
@@ -537,14 +590,14 @@ unsigned int CFontManager::WriteQuads(const CGraphicString& String, const TFont&
             x += 4 * space;
             break;
         case '\n':
-            x = left;
+            x = Left;
             y += height;
             break;
         case '\v':
             y += 4 * height;
             break;
         case '\r':
-            x = left;
+            x = Left;
             break;
         case ' ':
             x += space;

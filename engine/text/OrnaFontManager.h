@@ -10,12 +10,17 @@
 // The quads of every string go into the next free range of one shared vertex buffer, used as a ring: a lock never
 // waits for the draws that still read earlier ranges, and the buffer is discarded only when the ring wraps. A
 // string drawn alone costs one lock and one draw. Strings drawn between BeginBatch and EndBatch share one lock,
-// the text state is set once for all of them, and each run of strings in one font is one draw.
+// the text state is set once for all of them, and each run of strings in one texture is one draw.
+//
+// Where the matrices put text on whole pixels of the main window (the pixel projection of its size, moved by whole
+// pixels), a string drawn again unchanged draws from a texture of its own that holds its glyphs as they lie on the
+// screen: one quad instead of one a glyph, with the same pixels (internal/StringTextures.h). Elsewhere, and for
+// text that changes at every frame, strings draw glyph by glyph.
 //
 // A singleton: the root creates it while it is being built and destroys it right after the console when it shuts
-// down. It owns its fonts; the vertex and index buffers and their declaration are made by the first DrawString on
-// the active render system and shared by every font. Drawing needs an active render system, and so does loading,
-// which creates the atlas texture.
+// down. It owns its fonts and the strings' textures; the vertex and index buffers and their declaration are made
+// by the first DrawString on the active render system and shared by every font. Drawing needs an active render
+// system, and so does loading, which creates the atlas texture.
 #pragma once
 
 #include <Orna/OrnaBuffer.h>
@@ -35,6 +40,7 @@
 namespace Orna {
 
 class CGraphicString;
+class CStringTextures;
 
 class ORNA_EXPORT CFontManager : public CSingleton<CFontManager>
 {
@@ -52,7 +58,7 @@ public:
     // is no longer loaded.
     void LoadFont(const std::string& FileName, const std::string& FontName, int Size);
 
-    // Releases every font, glyph records and atlas textures. The shared buffers stay.
+    // Releases every font, glyph records, atlas textures and the strings' textures. The shared buffers stay.
     void UnloadFonts();
 
     // Draws the string through the active render system, in its current matrices, with alpha blending. Leaves
@@ -131,7 +137,7 @@ private:
     // The quads the ring of the vertex buffer holds; also the most one draw call draws.
     static constexpr unsigned int RingQuads = 4096;
 
-    // Strings of one font written one after the other, drawn with one call.
+    // Strings of one texture written one after the other, drawn with one call.
     struct TRun
     {
         CTexture Texture;
@@ -155,9 +161,17 @@ private:
     TFontVertex* ReserveQuads(unsigned int Quads);
     // Unlocks the ring and draws the runs written since the last time.
     void DrawRuns();
-    // Writes the quads of the string's glyphs that show something and returns how many there are.
-    unsigned int WriteQuads(const CGraphicString& String, const TFont& Font, std::uint32_t Color,
+    // Writes the quads of the glyphs that show something, the pen starting at (Left, Top), and returns how many
+    // there are.
+    unsigned int WriteQuads(const std::string& Text, float Left, float Top, const TFont& Font, std::uint32_t Color,
                             TFontVertex* pVertices) const;
+    // Writes the string as one quad of its own texture; false when it has none, and then it is to be drawn glyph by
+    // glyph.
+    bool WriteStringQuad(const CGraphicString& String, const TFont& Font, std::uint32_t Color);
+    // Adds quads just written to the runs: to the last run when it draws the same texture.
+    void AddRun(const CTexture& Texture, unsigned int Quads);
+    // Whether the current matrices put text on whole pixels of the main window.
+    bool DrawsOnWholePixels() const;
 
     std::map<std::string, TFont> m_Fonts;
     CBuffer<TFontVertex> m_VertexBuffer;
@@ -172,6 +186,13 @@ private:
     // The runs written and not drawn yet, and whether a batch is open.
     std::vector<TRun> m_Runs;
     bool m_InBatch = false;
+    // Whether the strings being drawn may come from their own textures, once known: found at every string drawn
+    // alone, and at the first string of a batch for the whole batch.
+    bool m_OnWholePixels = false;
+    bool m_PlacementKnown = false;
+    std::unique_ptr<CStringTextures> m_StringTextures;
+    // Where the glyph quads of a string that gets its texture are written, from the pen at the origin.
+    std::vector<TFontVertex> m_GlyphQuads;
 };
 
 extern template class CSingleton<CFontManager>;

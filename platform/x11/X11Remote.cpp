@@ -75,4 +75,37 @@ bool TypeText(Display* display, const std::string& text)
     return true;
 }
 
+bool FindScreenArea(Display* display, Window window, TScreenArea& area)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    Window child = None;
+    int left = 0, top = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &child);
+    area = {left, top, static_cast<unsigned int>(attributes.width), static_cast<unsigned int>(attributes.height)};
+    return true;
+}
+
+bool ReadScreen(Display* display, const TScreenArea& area, std::vector<unsigned char>& pixels)
+{
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.Left, area.Top, area.Width, area.Height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    pixels.clear();
+    pixels.reserve(static_cast<std::size_t>(area.Width) * area.Height * 4);
+    for (int y = 0; y < static_cast<int>(area.Height); ++y)
+    {
+        for (int x = 0; x < static_cast<int>(area.Width); ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(pixel), static_cast<unsigned char>(pixel >> 8),
+                                         static_cast<unsigned char>(pixel >> 16), 255});
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
 } // namespace Orna::X11

@@ -6,12 +6,12 @@
 
 #include <X11Remote.h>
 
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <chrono>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace Orna::Driver {
 
@@ -40,30 +40,21 @@ int Wait(Display* display, const std::string& title, double seconds)
 
 bool ReadScreen(Display* display, const std::string& title, CImage& image)
 {
-    const Window root = DefaultRootWindow(display);
-    const Window window = title.empty() ? root : X11::FindWindow(display, title);
-    if (window == None)
+    const Window window = title.empty() ? DefaultRootWindow(display) : X11::FindWindow(display, title);
+    X11::TScreenArea area;
+    if (window == None || !X11::FindScreenArea(display, window, area))
     {
         std::cerr << "OrnaSampleDriver: no window \"" << title << "\"\n";
         return false;
     }
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    int left = 0, top = 0;
-    Window child;
-    XTranslateCoordinates(display, window, root, 0, 0, &left, &top, &child);
-    XImage* screen = XGetImage(display, root, left, top, static_cast<unsigned>(attributes.width),
-                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (!screen)
+    std::vector<unsigned char> pixels;
+    if (!X11::ReadScreen(display, area, pixels))
     {
         std::cerr << "OrnaSampleDriver: the screen cannot be read\n";
         return false;
     }
-    image = CImage(CVector2<int>(attributes.width, attributes.height), PXF_A8R8G8B8);
-    for (int y = 0; y < attributes.height; ++y)
-        for (int x = 0; x < attributes.width; ++x)
-            image.SetPixel(x, y, CColor(static_cast<std::uint32_t>(XGetPixel(screen, x, y)) | 0xFF000000));
-    XDestroyImage(screen);
+    image =
+        CImage(CVector2<int>(static_cast<int>(area.Width), static_cast<int>(area.Height)), PXF_A8R8G8B8, pixels.data());
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The default console look on the OpenGL render system, driven by the keyboard as a user drives it and read back
 // frame by frame: the panel drops down and folds up in 400 ms of the engine's timer, and shows the prompt with the
 // typed text, results and errors in their colours.
-#include "GLTextScene.h"
+#include "GLScene.h"
 #include "OrnaTestDisplay.h"
 #include "OrnaTestX11.h"
 

@@ -1,5 +1,6 @@
 // Frames drawn through the OpenGL render system and read back: clearing, buffers with a declaration, the draw
 // calls' counting rules, blending and depth writes.
+#include "GLScene.h"
 #include "OrnaTestDisplay.h"
 
 #include <Orna/OrnaMatrix4.h>
@@ -21,15 +22,6 @@ const CColor BACKGROUND(0x00, 0x00, 0xFF);
 const CColor RED(0xFF, 0x00, 0x00);
 const CColor GREEN(0x00, 0xFF, 0x00);
 
-struct TVertex
-{
-    float X, Y, Z;
-    std::uint32_t Color;
-};
-
-const TDeclarationElement COLORED_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
-                                              {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR}};
-
 struct TRectangle
 {
     float Left, Top, Right, Bottom;
@@ -39,7 +31,7 @@ const TRectangle LEFT_QUAD = {20, 10, 60, 50};
 const TRectangle RIGHT_QUAD = {90, 60, 140, 110};
 
 // Corners in strip order: top left, top right, bottom left, bottom right.
-void AddQuad(std::vector<TVertex>& vertices, const TRectangle& r, float z, std::uint32_t color)
+void AddQuad(std::vector<TColoredVertex>& vertices, const TRectangle& r, float z, std::uint32_t color)
 {
     vertices.push_back({r.Left, r.Top, z, color});
     vertices.push_back({r.Right, r.Top, z, color});
@@ -74,13 +66,7 @@ public:
     explicit CSceneApp(std::function<void(IRenderSystem&)> draw) : m_Draw(std::move(draw)) {}
 
 protected:
-    void Init() override
-    {
-        IRenderSystem& renderSystem = *GetRenderSystem();
-        renderSystem.SetClearColor(BACKGROUND);
-        renderSystem.LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(WIDTH, HEIGHT));
-        renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
-    }
+    void Init() override { SetUpPixelScene(*GetRenderSystem(), WIDTH, HEIGHT, BACKGROUND); }
 
     void Draw() override { m_Draw(*GetRenderSystem()); }
 
@@ -95,18 +81,18 @@ protected:
     {
         OpenWindow(WIDTH, HEIGHT);
         m_Declaration = CSmartPtr<IDeclaration>(RenderSystem().CreateDeclaration(COLORED_VERTEX, 2));
-        std::vector<TVertex> vertices;
+        std::vector<TColoredVertex> vertices;
         AddQuad(vertices, LEFT_QUAD, 0, Color(RED));
         AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
         m_TwoQuads = VertexBuffer(vertices);
         m_TwoQuadIndices = IndexBuffer(QuadIndices(2));
     }
 
-    std::uint32_t Color(const CColor& color) { return static_cast<std::uint32_t>(RenderSystem().ConvertColor(color)); }
+    std::uint32_t Color(const CColor& color) { return VertexColor(RenderSystem(), color); }
 
-    CBuffer<TVertex> VertexBuffer(const std::vector<TVertex>& vertices)
+    CBuffer<TColoredVertex> VertexBuffer(const std::vector<TColoredVertex>& vertices)
     {
-        return RenderSystem().CreateVertexBuffer<TVertex>(vertices.size(), 0, vertices.data());
+        return RenderSystem().CreateVertexBuffer<TColoredVertex>(vertices.size(), 0, vertices.data());
     }
 
     CBuffer<unsigned short> IndexBuffer(const std::vector<unsigned short>& indices)
@@ -114,22 +100,21 @@ protected:
         return RenderSystem().CreateIndexBuffer<unsigned short>(indices.size(), 0, indices.data());
     }
 
-    void Bind(IRenderSystem& renderSystem, const CBuffer<TVertex>& vertices)
+    void Bind(IRenderSystem& renderSystem, const CBuffer<TColoredVertex>& vertices)
     {
         renderSystem.SetDeclaration(m_Declaration.Get());
-        renderSystem.SetVB(0, vertices.GetBuffer(), sizeof(TVertex), 0, vertices.GetCount() - 1);
+        renderSystem.SetVB(0, vertices.GetBuffer(), sizeof(TColoredVertex), 0, vertices.GetCount() - 1);
     }
 
-    // One frame of the scene after a first one, so that nothing of the window's first showing is left.
+    // The scene's second frame, so that nothing of the window's first showing is left.
     CFrame DrawScene(std::function<void(IRenderSystem&)> draw)
     {
         CSceneApp app(std::move(draw));
-        EXPECT_EQ(2, RunFrames(app, 2));
-        return app.LastFrame();
+        return SecondFrame(app);
     }
 
     // A red quad on the left and a green one on the right, in one vertex buffer, with their indices.
-    CBuffer<TVertex> m_TwoQuads;
+    CBuffer<TColoredVertex> m_TwoQuads;
     CBuffer<unsigned short> m_TwoQuadIndices;
 
 private:
@@ -218,9 +203,9 @@ TEST_F(CGLDrawTest, AlphaBlending_MixesOnlyWhileEnabled)
     };
     const TCase cases[] = {{true, CColor(0x80, 0x00, 0x7F)}, {false, CColor(0xFF, 0x00, 0x00)}};
 
-    std::vector<TVertex> vertices;
+    std::vector<TColoredVertex> vertices;
     AddQuad(vertices, LEFT_QUAD, 0, Color(CColor(0xFF, 0x00, 0x00, 0x80)));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
+    CBuffer<TColoredVertex> vb = VertexBuffer(vertices);
     for (const TCase& test : cases)
     {
         const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
@@ -248,10 +233,10 @@ TEST_F(CGLDrawTest, BackFaceCulling_DropsClockwiseTrianglesOnlyWhileEnabled)
         {"on", [](IRenderSystem& r) { r.Enable(RENDER_BACKFACECULLING, true); }, false},
         {"off again", [](IRenderSystem& r) { r.Enable(RENDER_BACKFACECULLING, false); }, true},
     };
-    std::vector<TVertex> vertices;
+    std::vector<TColoredVertex> vertices;
     AddQuad(vertices, {LEFT_QUAD.Right, LEFT_QUAD.Top, LEFT_QUAD.Left, LEFT_QUAD.Bottom}, 0, Color(RED));
     AddQuad(vertices, RIGHT_QUAD, 0, Color(GREEN));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
+    CBuffer<TColoredVertex> vb = VertexBuffer(vertices);
     for (const TCase& test : cases)
     {
         const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
@@ -270,12 +255,12 @@ TEST_F(CGLDrawTest, DepthWritesOff_KeepTheDepthTest)
 {
     // The red quad writes its depth; then, without depth writes, a farther green quad behind it must stay hidden,
     // while on the right a near blue quad leaves no depth behind for the yellow one drawn over it.
-    std::vector<TVertex> vertices;
+    std::vector<TColoredVertex> vertices;
     AddQuad(vertices, LEFT_QUAD, -0.5f, Color(RED));
     AddQuad(vertices, LEFT_QUAD, 0.5f, Color(GREEN));
     AddQuad(vertices, RIGHT_QUAD, -0.8f, Color(CColor(0x00, 0x00, 0x80)));
     AddQuad(vertices, RIGHT_QUAD, -0.6f, Color(CColor(0xFF, 0xFF, 0x00)));
-    CBuffer<TVertex> vb = VertexBuffer(vertices);
+    CBuffer<TColoredVertex> vb = VertexBuffer(vertices);
 
     const CFrame frame = DrawScene([&](IRenderSystem& renderSystem) {
         Bind(renderSystem, vb);

@@ -1,17 +1,15 @@
 // The render window on the headless window layer, with no display server: the requests that come to it as
 // signals (a picture of the next frame, the end of the program), and the signal actions it borrows.
+#include "GLScene.h"
 #include "OrnaTestDisplay.h"
 
 #include <Orna/OrnaImagesLoader.h>
-#include <Orna/OrnaMatrix4.h>
 #include <Orna/OrnaSmartPtr.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <vector>
 
 using namespace Orna;
 using namespace Orna::Tests;
@@ -24,15 +22,6 @@ const int ENOUGH_FRAMES = 50;
 const CColor BACKGROUND(0x00, 0x00, 0xFF);
 const CColor RED(0xFF, 0x00, 0x00);
 
-struct TVertex
-{
-    float X, Y, Z;
-    std::uint32_t Color;
-};
-
-const TDeclarationElement COLORED_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
-                                              {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR}};
-
 // A red quad in the top left corner of the background, so that a picture upside down or mirrored shows.
 class CCornerApp : public CTestApp
 {
@@ -40,12 +29,10 @@ protected:
     void Init() override
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
-        renderSystem.SetClearColor(BACKGROUND);
-        renderSystem.LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(WIDTH, HEIGHT));
-        renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
-        const std::uint32_t red = static_cast<std::uint32_t>(renderSystem.ConvertColor(RED));
-        const TVertex corners[] = {{10, 10, 0, red}, {60, 10, 0, red}, {10, 40, 0, red}, {60, 40, 0, red}};
-        m_Quad = renderSystem.CreateVertexBuffer<TVertex>(4, 0, corners);
+        SetUpPixelScene(renderSystem, WIDTH, HEIGHT, BACKGROUND);
+        const std::uint32_t red = VertexColor(renderSystem, RED);
+        const TColoredVertex corners[] = {{10, 10, 0, red}, {60, 10, 0, red}, {10, 40, 0, red}, {60, 40, 0, red}};
+        m_Quad = renderSystem.CreateVertexBuffer<TColoredVertex>(4, 0, corners);
         m_Declaration = CSmartPtr<IDeclaration>(renderSystem.CreateDeclaration(COLORED_VERTEX, 2));
     }
 
@@ -53,18 +40,18 @@ protected:
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
         renderSystem.SetDeclaration(m_Declaration.Get());
-        renderSystem.SetVB(0, m_Quad.GetBuffer(), sizeof(TVertex), 0, 3);
+        renderSystem.SetVB(0, m_Quad.GetBuffer(), sizeof(TColoredVertex), 0, 3);
         renderSystem.DrawPrimitives(PT_TRIANGLESTRIP, 0, 2);
     }
 
     void Shutdown() override
     {
-        m_Quad = CBuffer<TVertex>();
+        m_Quad = CBuffer<TColoredVertex>();
         m_Declaration = CSmartPtr<IDeclaration>();
     }
 
 private:
-    CBuffer<TVertex> m_Quad;
+    CBuffer<TColoredVertex> m_Quad;
     CSmartPtr<IDeclaration> m_Declaration;
 };
 
@@ -90,15 +77,7 @@ private:
     int m_Signal;
 };
 
-class CGLHeadlessWindowTest : public CDisplayTest
-{
-protected:
-    bool Logged(const std::string& entry)
-    {
-        const std::vector<std::string>& entries = Log().Entries();
-        return std::find(entries.begin(), entries.end(), entry) != entries.end();
-    }
-};
+using CGLHeadlessWindowTest = CDisplayTest;
 
 TEST_F(CGLHeadlessWindowTest, PictureRequest_SavesTheNextFrameAsPresented)
 {

@@ -113,8 +113,7 @@ protected:
     CFrame Frame(CSmartPtr<CModel, CResourcePolicy> model, const CMatrix4& modelView)
     {
         CModelApp app(model, modelView);
-        EXPECT_EQ(2, RunFrames(app, 2));
-        CImage image = app.LastFrame().GetImage();
+        CImage image = SecondFrame(app).GetImage();
         for (int y = 0; y < image.GetSize().y; ++y)
             for (int x = 0; x < image.GetSize().x; ++x)
             {

@@ -5,8 +5,6 @@
 
 #include <Orna/OrnaRoot.h>
 
-#include <algorithm>
-
 using namespace Orna;
 using namespace Orna::Tests;
 
@@ -22,12 +20,6 @@ protected:
         RenderSystem().SetConfigOption("Color Depth", depth);
         RenderSystem().SetConfigOption("Fullscreen", fullScreen);
         return Root().Initialise(true, WINDOW_TITLE);
-    }
-
-    bool Logged(const std::string& entry)
-    {
-        const std::vector<std::string>& entries = Log().Entries();
-        return std::find(entries.begin(), entries.end(), entry) != entries.end();
     }
 };
 

@@ -1,6 +1,7 @@
 // Cg programs through the real root and OpenGL plug-in: the profiles of the start-up, programs loaded with
 // CShader and bound to each stage with the other stage fixed, their parameters, the way back to the fixed
 // pipeline and the refusal of a program bound to the wrong stage, all checked on frames read back.
+#include "GLScene.h"
 #include "OrnaTestDisplay.h"
 #include "OrnaTestFiles.h"
 
@@ -10,9 +11,7 @@
 #include <Orna/OrnaShader.h>
 #include <Orna/OrnaSmartPtr.h>
 
-#include <algorithm>
 #include <functional>
-#include <vector>
 
 using namespace Orna;
 using namespace Orna::Tests;
@@ -67,10 +66,7 @@ public:
 protected:
     void Init() override
     {
-        IRenderSystem& renderSystem = *GetRenderSystem();
-        renderSystem.SetClearColor(BACKGROUND);
-        renderSystem.LoadMatrix(MAT_PROJECTION, CMatrix4::MakePixelProjection(WIDTH, HEIGHT));
-        renderSystem.LoadMatrix(MAT_MODELVIEW, CMatrix4());
+        SetUpPixelScene(*GetRenderSystem(), WIDTH, HEIGHT, BACKGROUND);
         m_Init();
     }
 
@@ -136,14 +132,7 @@ protected:
     CFrame DrawFrames(std::function<void()> init, std::function<void()> draw)
     {
         CShaderApp app(std::move(init), std::move(draw));
-        EXPECT_EQ(2, RunFrames(app, 2));
-        return app.LastFrame();
-    }
-
-    bool Logged(const std::string& entry)
-    {
-        const std::vector<std::string>& entries = Log().Entries();
-        return std::find(entries.begin(), entries.end(), entry) != entries.end();
+        return SecondFrame(app);
     }
 
     CShader m_Vertex;

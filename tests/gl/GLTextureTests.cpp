@@ -168,6 +168,24 @@ TEST_F(GLTexture, ImageTexelsShowOnTheQuadTopRowFirst)
     EXPECT_TRUE(RegionHasColor(frame, {0, 0, SIZE, 12}, BLACK, 0)) << "nothing outside the quad";
 }
 
+TEST_F(GLTexture, NearestSamplingShowsEachTexelAsABlockWhereFilteringBlendsThem)
+{
+    // Two texels a side, each a quarter of the quad.
+    const struct
+    {
+        unsigned long Flags;
+        bool Blocks;
+    } cases[] = {{TEX_NOMIPMAP | TEX_NEAREST, true}, {TEX_NEAREST, true}, {TEX_NOMIPMAP, false}};
+    for (const auto& c : cases)
+    {
+        CTextureApp app;
+        app.m_Texture.CreateFromImage(Quadrants(2), PXF_A8R8G8B8, c.Flags, "");
+        const CFrame& frame = Frame(app);
+        EXPECT_EQ(c.Blocks, RegionHasColor(frame, QuadRegion(0, 0, 64, 64), RED, 0)) << c.Flags;
+        EXPECT_EQ(c.Blocks, RegionHasColor(frame, QuadRegion(64, 64, 64, 64), WHITE, 0)) << c.Flags;
+    }
+}
+
 TEST_F(GLTexture, LowerFormatsShowTheSameTexels)
 {
     for (TPixelFormat format : {PXF_R8G8B8, PXF_A1R5G5B5, PXF_A4R4G4B4})

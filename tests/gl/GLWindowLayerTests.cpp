@@ -1,7 +1,7 @@
 // Which window layer the OpenGL plug-in draws through: the "Display" option's default where a display can or
 // cannot be opened, an explicit choice and what its failures say, and the same picture on both layers. Runs on a
 // virtual X display, which the cases hide by changing DISPLAY.
-#include "GLTextScene.h"
+#include "GLScene.h"
 #include "OrnaOGLException.h"
 #include "OrnaOGLRenderSystem.h"
 #include "OrnaTestDisplay.h"
@@ -53,15 +53,6 @@ private:
     std::optional<std::string> m_Previous;
 };
 
-struct TVertex
-{
-    float X, Y, Z;
-    std::uint32_t Color;
-};
-
-const TDeclarationElement COLORED_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
-                                              {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR}};
-
 // What both layers must draw alike: a triangle shaded between three colours and a line of text blended over it.
 class CSceneApp : public CTestApp
 {
@@ -70,11 +61,10 @@ protected:
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
         SetUpTextScene(renderSystem, WIDTH, HEIGHT, BACKGROUND, 18);
-        auto colour = [&renderSystem](CColor c) { return static_cast<std::uint32_t>(renderSystem.ConvertColor(c)); };
-        const TVertex corners[] = {{20, 140, 0, colour(CColor(0xFF, 0x00, 0x00))},
-                                   {100, 10, 0, colour(CColor(0x00, 0xFF, 0x00))},
-                                   {180, 140, 0, colour(CColor(0x00, 0x00, 0xFF))}};
-        m_Triangle = renderSystem.CreateVertexBuffer<TVertex>(3, 0, corners);
+        const TColoredVertex corners[] = {{20, 140, 0, VertexColor(renderSystem, CColor(0xFF, 0x00, 0x00))},
+                                          {100, 10, 0, VertexColor(renderSystem, CColor(0x00, 0xFF, 0x00))},
+                                          {180, 140, 0, VertexColor(renderSystem, CColor(0x00, 0x00, 0xFF))}};
+        m_Triangle = renderSystem.CreateVertexBuffer<TColoredVertex>(3, 0, corners);
         m_Declaration = CSmartPtr<IDeclaration>(renderSystem.CreateDeclaration(COLORED_VERTEX, 2));
         m_Text = std::make_unique<CGraphicString>(CVector2<int>(15, 60), "Orna, Hg 42 {}", CColor(255, 255, 0), "Font");
     }
@@ -83,7 +73,7 @@ protected:
     {
         IRenderSystem& renderSystem = *GetRenderSystem();
         renderSystem.SetDeclaration(m_Declaration.Get());
-        renderSystem.SetVB(0, m_Triangle.GetBuffer(), sizeof(TVertex), 0, 2);
+        renderSystem.SetVB(0, m_Triangle.GetBuffer(), sizeof(TColoredVertex), 0, 2);
         renderSystem.DrawPrimitives(PT_TRIANGLELIST, 0, 1);
         m_Text->Draw();
     }
@@ -91,12 +81,12 @@ protected:
     void Shutdown() override
     {
         m_Text.reset();
-        m_Triangle = CBuffer<TVertex>();
+        m_Triangle = CBuffer<TColoredVertex>();
         m_Declaration = CSmartPtr<IDeclaration>();
     }
 
 private:
-    CBuffer<TVertex> m_Triangle;
+    CBuffer<TColoredVertex> m_Triangle;
     CSmartPtr<IDeclaration> m_Declaration;
     std::unique_ptr<CGraphicString> m_Text;
 };
@@ -104,12 +94,6 @@ private:
 class CGLWindowLayerTest : public CDisplayTest
 {
 protected:
-    bool Logged(const std::string& entry)
-    {
-        const std::vector<std::string>& entries = Log().Entries();
-        return std::find(entries.begin(), entries.end(), entry) != entries.end();
-    }
-
     // The scene's second frame on that layer, in a root of its own.
     CFrame DrawOn(const std::string& layer)
     {
@@ -117,22 +101,9 @@ protected:
         RenderSystem().SetConfigOption("Display", layer);
         OpenWindow(WIDTH, HEIGHT);
         CSceneApp app;
-        EXPECT_EQ(2, RunFrames(app, 2));
-        return app.LastFrame();
+        return SecondFrame(app);
     }
 };
-
-// The pixels where two frames of one size differ.
-unsigned int CountDifferences(const CFrame& first, const CFrame& second)
-{
-    unsigned int differences = 0;
-    for (unsigned int y = 0; y < first.GetHeight(); ++y)
-    {
-        for (unsigned int x = 0; x < first.GetWidth(); ++x)
-            differences += first.GetPixel(x, y) != second.GetPixel(x, y);
-    }
-    return differences;
-}
 
 } // namespace
 
@@ -222,7 +193,7 @@ TEST_F(CGLWindowLayerTest, BothLayers_DrawTheSamePicture)
     ASSERT_EQ(HEIGHT, headless.GetHeight());
     ASSERT_EQ(WIDTH, onX11.GetWidth());
     ASSERT_EQ(HEIGHT, onX11.GetHeight());
-    EXPECT_EQ(0u, CountDifferences(onX11, headless));
+    EXPECT_EQ(0u, CountDifferingPixels(onX11, headless));
     // Both pictures have the scene: the shaded triangle and the yellow text over it.
     EXPECT_EQ(BACKGROUND, headless.GetPixel(0, 0));
     const auto yellow = [](CColor pixel) {

@@ -23,12 +23,6 @@ const int ENOUGH_FRAMES = 50;
 class CGLWindowTest : public CDisplayTest
 {
 protected:
-    bool Logged(const std::string& entry)
-    {
-        const std::vector<std::string>& entries = Log().Entries();
-        return std::find(entries.begin(), entries.end(), entry) != entries.end();
-    }
-
     bool LoggedXError()
     {
         const std::vector<std::string>& entries = Log().Entries();

@@ -1,7 +1,6 @@
 #include "SampleScreen.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <X11Remote.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,20 +38,10 @@ CFrame CaptureSampleWindow()
     const int screen = DefaultScreen(display.get());
     const int left = (DisplayWidth(display.get(), screen) - static_cast<int>(SAMPLE_WIDTH)) / 2;
     const int top = (DisplayHeight(display.get(), screen) - static_cast<int>(SAMPLE_HEIGHT)) / 2;
-    XImage* image = XGetImage(display.get(), DefaultRootWindow(display.get()), left, top, SAMPLE_WIDTH, SAMPLE_HEIGHT,
-                              AllPlanes, ZPixmap);
-    if (!image)
+    std::vector<unsigned char> pixels;
+    if (!X11::ReadScreen(display.get(), {left, top, SAMPLE_WIDTH, SAMPLE_HEIGHT}, pixels))
         throw std::runtime_error("the screen cannot be read");
-    // A8R8G8B8 pixels, blue first in memory.
-    std::vector<unsigned char> bytes;
-    bytes.reserve(SAMPLE_WIDTH * SAMPLE_HEIGHT * 4);
-    ForEachPixel(WHOLE_WINDOW, [&](unsigned int x, unsigned int y) {
-        const unsigned long pixel = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
-        bytes.insert(bytes.end(), {static_cast<unsigned char>(pixel), static_cast<unsigned char>(pixel >> 8),
-                                   static_cast<unsigned char>(pixel >> 16), 255});
-    });
-    XDestroyImage(image);
-    return CFrame(CImage(CVector2<int>(SAMPLE_WIDTH, SAMPLE_HEIGHT), PXF_A8R8G8B8, bytes.data()));
+    return CFrame(CImage(CVector2<int>(SAMPLE_WIDTH, SAMPLE_HEIGHT), PXF_A8R8G8B8, pixels.data()));
 }
 
 unsigned int CountPixels(const CFrame& frame, const TRegion& region, const TPixelTest& test)

@@ -71,6 +71,8 @@ public:
         m_Calls.push_back(call.str());
     }
 
+    const CImage& Texels() const { return m_Data; }
+
     std::vector<std::string>& m_Calls;
 };
 
@@ -165,6 +167,11 @@ std::string CRecordingRenderSystem::NameOf(const IBufferBase* buffer)
 std::string CRecordingRenderSystem::NameOf(const ITextureBase* texture)
 {
     return texture->GetName().empty() ? "unnamed" : texture->GetName();
+}
+
+const CImage& CRecordingRenderSystem::TexelsOf(const ITextureBase* texture)
+{
+    return dynamic_cast<const CRecordingTexture&>(*texture).Texels();
 }
 
 std::string CRecordingRenderSystem::NameOf(const IShaderBase* shader)

@@ -39,6 +39,8 @@ public:
     static std::string NameOf(const IDeclaration* declaration);
     // A texture's registered name, or "unnamed".
     static std::string NameOf(const ITextureBase* texture);
+    // The memory copy of a texture this render system made, as its last upload sent it.
+    static const CImage& TexelsOf(const ITextureBase* texture);
     // Makes CreateTexture throw a standard exception with that text (null: create again).
     void FailTextures(const char* message) { m_TextureFailure = message; }
     static std::string NameOf(const IShaderBase* shader);

@@ -4,6 +4,7 @@
 #include <Orna/OrnaMessagePump.h>
 #include <Orna/OrnaRoot.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -67,6 +68,17 @@ testing::AssertionResult RegionHasColor(const CFrame& frame, const TRegion& regi
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << differing << " pixels of the region differ from 0x" << std::hex
                                        << expected.ToARGB() << "; " << first.str();
+}
+
+unsigned int CountDifferingPixels(const CFrame& first, const CFrame& second)
+{
+    unsigned int differing = 0;
+    for (unsigned int y = 0; y < first.GetHeight(); ++y)
+    {
+        for (unsigned int x = 0; x < first.GetWidth(); ++x)
+            differing += first.GetPixel(x, y) != second.GetPixel(x, y);
+    }
+    return differing;
 }
 
 void CTestApp::OnInit()
@@ -146,6 +158,12 @@ IRenderSystem& CDisplayTest::RenderSystem()
     return *Root().GetRenderSystem();
 }
 
+bool CDisplayTest::Logged(const std::string& entry) const
+{
+    const std::vector<std::string>& entries = m_Log.Entries();
+    return std::find(entries.begin(), entries.end(), entry) != entries.end();
+}
+
 IRenderWindow& CDisplayTest::OpenWindow(unsigned int width, unsigned int height, bool fullScreen,
                                         const std::string& depth, const std::string& title)
 {
@@ -171,6 +189,12 @@ int CDisplayTest::RunFrames(CTestApp& app, int frames, const std::function<void(
     }
     Root().GetMessagePump().RemoveSource(&counter);
     return counter.Count();
+}
+
+CFrame CDisplayTest::SecondFrame(CTestApp& app)
+{
+    EXPECT_EQ(2, RunFrames(app, 2));
+    return app.LastFrame();
 }
 
 } // namespace Orna::Tests

@@ -57,6 +57,9 @@ struct TRegion
 // pixel that differs and how many do.
 testing::AssertionResult RegionHasColor(const CFrame& frame, const TRegion& region, CColor expected, int tolerance = 2);
 
+// How many pixels differ between two frames of one size.
+unsigned int CountDifferingPixels(const CFrame& first, const CFrame& second);
+
 // The application object of test frames. OnRender calls Draw, then reads the frame back (LastFrame).
 class CTestApp : public IRenderApp
 {
@@ -99,6 +102,8 @@ protected:
     CRoot& Root();
     IRenderSystem& RenderSystem();
     CLogCapture& Log() { return m_Log; }
+    // Whether the log has this entry, word for word.
+    bool Logged(const std::string& entry) const;
 
     // Sets the three options and initialises the root, which opens the main window.
     IRenderWindow& OpenWindow(unsigned int width, unsigned int height, bool fullScreen = false,
@@ -109,6 +114,8 @@ protected:
     // frames have run; `beforeFrame`, when given, runs with the frame's number (from 0) after the messages of that
     // frame are pumped and before the frame is drawn. Returns the number of frames run.
     int RunFrames(CTestApp& app, int frames, const std::function<void(int)>& beforeFrame = {});
+    // Runs two frames of `app` and returns the second, so that nothing of the window's first showing is left.
+    CFrame SecondFrame(CTestApp& app);
 
 private:
     void SelectOpenGL();

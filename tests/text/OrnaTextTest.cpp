@@ -47,7 +47,14 @@ void CTextRenderSystem::DrawIndexedPrimitives(TPrimitiveType type, unsigned long
     CRecordingRenderSystem::DrawIndexedPrimitives(type, firstIndex, count);
     m_Draws.push_back({m_Stride, m_pVertices ? BufferBytes(m_pVertices) : std::vector<unsigned char>(),
                        m_pIndices ? BufferBytes(m_pIndices) : std::vector<unsigned char>(), m_MinVertex, firstIndex,
-                       count});
+                       count, m_pTexture});
+}
+
+void CTextRenderSystem::SetTexture(unsigned int unit, const ITextureBase* texture)
+{
+    CRecordingRenderSystem::SetTexture(unit, texture);
+    if (unit == 0)
+        m_pTexture = texture;
 }
 
 void CTextRenderSystem::LoadMatrix(TMatrixType type, const CMatrix4& matrix)
@@ -68,25 +75,27 @@ std::vector<TTextDraw> CTextRenderSystem::TakeTextDraws()
 {
     std::vector<TTextDraw> texts;
     for (const TIndexedDraw& draw : TakeDraws())
-    {
-        if (draw.Stride != sizeof(CFontManager::TFontVertex))
-            continue;
-        // Two triangles a quad, (top left, top right, bottom left) and (bottom left, top right, bottom right).
-        TTextDraw vertices;
-        for (unsigned long quad = 0; quad < draw.Count / 2; ++quad)
-        {
-            for (unsigned long corner : {0, 1, 2, 5})
-            {
-                unsigned short index = 0;
-                std::memcpy(&index, &draw.Indices.at(2 * (draw.FirstIndex + 6 * quad + corner)), sizeof(index));
-                CFontManager::TFontVertex vertex;
-                std::memcpy(&vertex, &draw.Vertices.at((draw.MinVertex + index) * draw.Stride), sizeof(vertex));
-                vertices.push_back(vertex);
-            }
-        }
-        texts.push_back(vertices);
-    }
+        if (draw.Stride == sizeof(CFontManager::TFontVertex))
+            texts.push_back(TextVertices(draw));
     return texts;
+}
+
+TTextDraw TextVertices(const TIndexedDraw& draw)
+{
+    // Two triangles a quad, (top left, top right, bottom left) and (bottom left, top right, bottom right).
+    TTextDraw vertices;
+    for (unsigned long quad = 0; quad < draw.Count / 2; ++quad)
+    {
+        for (unsigned long corner : {0, 1, 2, 5})
+        {
+            unsigned short index = 0;
+            std::memcpy(&index, &draw.Indices.at(2 * (draw.FirstIndex + 6 * quad + corner)), sizeof(index));
+            CFontManager::TFontVertex vertex;
+            std::memcpy(&vertex, &draw.Vertices.at((draw.MinVertex + index) * draw.Stride), sizeof(vertex));
+            vertices.push_back(vertex);
+        }
+    }
+    return vertices;
 }
 
 CTextTest::CTextTest()

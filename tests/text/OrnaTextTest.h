@@ -41,8 +41,12 @@ struct TIndexedDraw
     std::vector<unsigned char> Indices;
     unsigned long MinVertex;
     unsigned long FirstIndex;
-    unsigned long Count; // primitives
+    unsigned long Count;          // primitives
+    const ITextureBase* pTexture; // on unit 0
 };
+
+// The text vertices of an indexed draw, four a quad.
+TTextDraw TextVertices(const TIndexedDraw& draw);
 
 // Besides recording every call, keeps the buffers of each indexed draw and the model-view matrices loaded.
 class CTextRenderSystem : public CRecordingRenderSystem
@@ -53,6 +57,7 @@ public:
     void SetIB(const IBufferBase* buffer, unsigned long stride) override;
     void SetDeclaration(const IDeclaration* declaration) override;
     void DrawIndexedPrimitives(TPrimitiveType type, unsigned long firstIndex, unsigned long count) override;
+    void SetTexture(unsigned int unit, const ITextureBase* texture) override;
     void LoadMatrix(TMatrixType type, const CMatrix4& matrix) override;
 
     // The indexed draws since the last call of either; TakeTextDraws keeps those of text vertices only.
@@ -67,6 +72,7 @@ private:
     const IBufferBase* m_pVertices = nullptr;
     const IBufferBase* m_pIndices = nullptr;
     const IDeclaration* m_pDeclaration = nullptr;
+    const ITextureBase* m_pTexture = nullptr;
     unsigned long m_Stride = 0;
     unsigned long m_MinVertex = 0;
     std::vector<TIndexedDraw> m_Draws;
