@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Orna;
 using Tests::CMD2File;
@@ -290,12 +292,16 @@ TEST_F(MD2Loader, RefusalIsLogged)
                                           "of 'bad.md2' (OrnaMD2Loader, L"));
 }
 
-TEST_F(MD2Loader, FileThatCannotBeOpenedIsRefused)
+TEST_F(MD2Loader, MissingFileFolderOrPipeIsRefusedAsNotOpenedWithoutWaitingForAWriter)
 {
+    std::filesystem::create_directory("folder.md2");
+    ASSERT_EQ(0, mkfifo("pipe.md2", 0644));
     CMD2Loader loader;
-    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { loader.LoadFromFile("missing.md2"); })
-                      .find(Tests::LoaderFailureText("CMD2Loader::LoadFromFile", "OrnaMD2Loader", "missing.md2",
-                                                     "The file cannot be opened")));
+    for (const char* file : {"missing.md2", "folder.md2", "pipe.md2"})
+        EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { loader.LoadFromFile(file); })
+                          .find(Tests::LoaderFailureText("CMD2Loader::LoadFromFile", "OrnaMD2Loader", file,
+                                                         "The file cannot be opened")))
+            << file;
 }
 
 TEST_F(MD2Loader, RootRegistersBothModelLoadersForTheirExtensionsAndNeitherSaves)
