@@ -392,6 +392,15 @@ TEST_F(ImagesLoader, FoldersAndPipesFailToLoadWithoutWaitingForAWriter)
     std::filesystem::remove("pipe.bmp");
 }
 
+TEST_F(ImagesLoader, MissingFilesFailToLoadAfterALogEntryWithTheSystemsReason)
+{
+    std::filesystem::remove("missing.bmp");
+    EXPECT_EQ(Failure("CImagesLoader::LoadFromFile", "missing.bmp", "DevIL error : call to ilLoadImage failed"),
+              LoadingFailure("missing.bmp"));
+    ASSERT_FALSE(m_Log.Entries().empty());
+    EXPECT_EQ("Refused image : missing.bmp : the file cannot be opened: No such file or directory", m_Log.Entries()[0]);
+}
+
 TEST_F(ImagesLoader, CutFilesOfCheckedFormatsFailToLoad)
 {
     const CImage saved = Quadrants();

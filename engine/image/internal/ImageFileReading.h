@@ -1,9 +1,8 @@
 // CImageFileBytes: an image file read whole into memory, for its decoder.
 //
-// The file is read in one go of the size the system reports, into a block that is left uninitialised (the read fills
-// every byte the view shows) and that the object owns. The bytes start where the system copies a file at full speed:
-// it copies page by page, and on some processors seven times slower into memory that starts 1 to 63 bytes after a
-// page boundary, as large blocks from the C library's allocator do.
+// The file is opened as a CRegularFile and read in one go of the size the system reports, into a block that is
+// left uninitialised (the read fills every byte the view shows) and that the object owns; the bytes start where
+// CRegularFile says the system copies a file at full speed.
 #pragma once
 
 #include "ImageDecoding.h"
