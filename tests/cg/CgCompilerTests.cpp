@@ -212,6 +212,9 @@ const TErrorCase ERRORS[] = {
      "bad.pcg(1,8): error: missing semantic: no output of 'main' has the COLOR semantic"},
     {"float4 main(float4 c : COLOR4) : COLOR { return c; }",
      "bad.pcg(1,20): error: unsupported semantic 'COLOR4' for a fragment input"},
+    {"uniform float4 v : register(s3);",
+     "bad.pcg(1,16): error: unsupported semantic 'register(S3)' for the uniform 'v'"},
+    {"uniform sampler2D s : TEXUNIT16;", "bad.pcg(1,19): error: unsupported semantic 'TEXUNIT16' for the uniform 's'"},
     // operators
     {"float4 main(uniform float f) : COLOR { return f & 1; }",
      "bad.pcg(1,49): error: type mismatch: operator '&' cannot take 'float' and 'int'"},
@@ -233,6 +236,11 @@ const TErrorCase ERRORS[] = {
     {"float4 main() : COLOR { return 4294967296; }", "bad.pcg(1,32): error: numeric literal out of range"},
     {"float4 main() : COLOR { return 1 @ 2; }", "bad.pcg(1,34): error: unexpected character '@'"},
     {"float4 main() : COLOR { return 1; }\x01", "bad.pcg(1,36): error: unexpected character 0x01"},
+    // a byte-order mark starts the file and takes no column; elsewhere it is three stray bytes
+    {"\xEF\xBB\xBF"
+     "float4 main() : COLOR { return foo; }",
+     "bad.pcg(1,32): error: unknown identifier 'foo'"},
+    {"float4 main() : COLOR { return 1; }\xEF\xBB\xBF", "bad.pcg(1,36): error: unexpected character 0xEF"},
     {"float4 main() : COLOR { return \"x\"; }", "bad.pcg(1,32): error: unsupported feature: strings"},
     {"float4 main() : COLOR { float a = 1; float a = 2; return a; }", "bad.pcg(1,44): error: redefinition of 'a'"},
 };

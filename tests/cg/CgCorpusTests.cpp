@@ -139,3 +139,32 @@ TEST_F(CgGLTest, SamplersReadTheUnitsOfTheirSemanticsOrOfTheirOrder)
     GLuint textures[] = {cube, firstTexture, secondTexture};
     glDeleteTextures(3, textures);
 }
+
+TEST_F(CgGLTest, RegisterAndTexSemanticsNameTextureUnitsAndConstantRegistersBindNothing)
+{
+    // register(c0) and the application's own semantics leave a uniform to be set by its name.
+    CGprogram fragment =
+        Load("uniform sampler2D Second : register(s3);\n"
+             "uniform float4 Scale : register(c0);\n"
+             "uniform float4 Bias : C1;\n"
+             "uniform float4 Tint : TINTCOLOR;\n"
+             "float4 main(float2 uv : TEXCOORD0, uniform sampler2D First : TEX1) : COLOR\n"
+             "{ return float4(tex2D(First, uv).r, tex2D(Second, uv).b, 0, 1) * Scale + Bias + Tint; }\n",
+             CG_PROFILE_GLSLF);
+    const std::uint8_t first[16] = {200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255};
+    const std::uint8_t second[16] = {0, 0, 160, 255, 0, 0, 160, 255, 0, 0, 160, 255, 0, 0, 160, 255};
+    glActiveTexture(GL_TEXTURE1);
+    GLuint firstTexture = Texture2D(first);
+    glActiveTexture(GL_TEXTURE3);
+    GLuint secondTexture = Texture2D(second);
+    glActiveTexture(GL_TEXTURE0);
+    SetFloat4(fragment, "Scale", 0.5f, 0.5f, 1.0f, 1.0f);
+    SetFloat4(fragment, "Bias", 0.0f, 0.0f, 0.25f, 0.0f);
+    SetFloat4(fragment, "Tint", 0.0f, 0.125f, 0.0f, 0.0f);
+    Bind(nullptr, fragment);
+    DrawQuad();
+    ExpectPixel(m_Window, 16, 16, {100, 112, 64, 255});
+    Unbind();
+    GLuint textures[] = {firstTexture, secondTexture};
+    glDeleteTextures(2, textures);
+}

@@ -96,6 +96,8 @@ const TStdlibCase CASES[] = {
      {0.5f * std::sqrt(0.5f), std::sqrt(0.875f), 0.0f, 1.0f}},
     {"lit(A.y, A.z, 2)", {1.0f, 0.5f, 0.5625f, 1.0f}},
     {"lit(-A.y, A.z, 2)", {1.0f, 0.0f, 0.0f, 1.0f}},
+    {"dst(A, A.wzyx)", {1.0f, 0.375f, 0.75f, 0.25f}},
+    {"dst(A.x * A.x, 1 / A.w)", {1.0f, 0.0625f, 0.0625f, 1.0f}},
     {"sc(A)", Each([](float a) { return std::sin(a) * 0.5f + std::cos(a) * 0.25f; }), SINCOS},
     {"split(A * 3 - 1.5)", {0.125f, 0.5f, 0.875f, 1.0f}, MODF},
     {"mantissa(float4(A.x, A.y * 4, 12, -A.w * 0.75))", {Frexp(0.25f), Frexp(2), Frexp(12), Frexp(-0.75f)}, FREXP},

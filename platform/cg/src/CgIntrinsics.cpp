@@ -23,6 +23,7 @@ struct CIntrinsics::TEntry
         REFRACT,
         CROSS,
         LIT,
+        DST,
         MUL,
         TRANSPOSE,
         DETERMINANT,
@@ -123,6 +124,7 @@ const TEntry ENTRIES[] = {
     {"refract", "refract", 3, TEntry::REFRACT},
     {"cross", "cross", 2, TEntry::CROSS},
     {"lit", "t_lit", 3, TEntry::LIT},
+    {"dst", "t_dst", 2, TEntry::DST},
     {"mul", "", 2, TEntry::MUL},
     {"transpose", "transpose", 1, TEntry::TRANSPOSE},
     {"determinant", "t_determinant", 1, TEntry::DETERMINANT},
@@ -266,6 +268,8 @@ TExpr CIntrinsics::Call(const TToken& name, const std::vector<TExpr>& arguments)
         return AllOrAny(entry, name, arguments);
     case TEntry::LIT:
         return Lit(name, arguments);
+    case TEntry::DST:
+        return Dst(name, arguments);
     case TEntry::MUL:
         return Mul(name, arguments);
     case TEntry::TRANSPOSE:
@@ -364,6 +368,14 @@ TExpr CIntrinsics::Lit(const TToken& name, const std::vector<TExpr>& arguments)
     }
     RequireLit(m_Helpers);
     return Combine(CType::Vector(CType::FLOAT, 4), CallText("t_lit", FloatArguments(name, arguments, 1)),
+                   MaxDepth(arguments));
+}
+
+TExpr CIntrinsics::Dst(const TToken& name, const std::vector<TExpr>& arguments)
+{
+    CommonSize(name, arguments);
+    RequireDst(m_Helpers);
+    return Combine(CType::Vector(CType::FLOAT, 4), CallText("t_dst", FloatArguments(name, arguments, 4)),
                    MaxDepth(arguments));
 }
 

@@ -39,6 +39,7 @@ private:
     TExpr Geometric(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr WithOutputs(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr Lit(const TToken& name, const std::vector<TExpr>& arguments);
+    TExpr Dst(const TToken& name, const std::vector<TExpr>& arguments);
     TExpr Mul(const TToken& name, const std::vector<TExpr>& arguments);
     TExpr MatrixFunction(const TEntry& entry, const TToken& name, const std::vector<TExpr>& arguments);
     TExpr Clip(const TToken& name, const std::vector<TExpr>& arguments);

@@ -75,6 +75,9 @@ CLexer::CLexer(const std::string& source, int file) : m_Source(source), m_File(f
 
 void CLexer::Run()
 {
+    // Editors on Windows start a UTF-8 file with a byte-order mark; it is no part of the program and takes no column.
+    if (m_Source.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        m_Position = 3;
     for (;;)
     {
         SkipSpaceAndComments();

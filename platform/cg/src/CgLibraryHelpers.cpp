@@ -71,6 +71,11 @@ void RequireLit(CHelpers& helpers)
                              "}\n");
 }
 
+void RequireDst(CHelpers& helpers)
+{
+    helpers.Require("t_dst", "vec4 t_dst(vec4 a, vec4 b) { return vec4(1.0, a.y * b.y, a.z, b.w); }\n");
+}
+
 void RequireFloatFunction(CHelpers& helpers, const std::string& name, const std::string& body, int arity, int size)
 {
     std::string type = FloatType(size);

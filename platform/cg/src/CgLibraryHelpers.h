@@ -15,6 +15,8 @@ class CType;
 void RequireFmod(CHelpers& helpers);
 // t_lit(n, h, m): (1, max(n, 0), n > 0 ? max(h, 0)^m : 0, 1).
 void RequireLit(CHelpers& helpers);
+// t_dst(a, b): (1, a.y * b.y, a.z, b.w), the distance vector from (d * d) in a and (1 / d) in b.
+void RequireDst(CHelpers& helpers);
 // t_<name> on floats of `size` components whose result is `body`, an expression of x (and y when `arity` is 2).
 void RequireFloatFunction(CHelpers& helpers, const std::string& name, const std::string& body, int arity, int size);
 // t_<name> of a float (a bvec of `size` for vectors) whose result is `body`, a bool expression of the float x.

@@ -131,6 +131,14 @@ std::string CTranslator::ParseSemantic()
     if (!m_Reader.Accept(":"))
         return "";
     const TToken& semantic = m_Reader.ExpectIdentifier();
+    if (semantic.Is("register") && m_Reader.Accept("("))
+    {
+        // register(s0) binds a sampler to a texture unit; register(c0) names a constant register, which GLSL has
+        // not: such a uniform is set by its name.
+        std::string binding = "register(" + NormalSemantic(m_Reader.ExpectIdentifier().Text) + ")";
+        m_Reader.Expect(")");
+        return binding;
+    }
     if (IsUnsupportedWord(semantic.Text))
         RefuseWord(semantic);
     if (semantic.Text != "state" || !m_Reader.Peek().Is("."))

@@ -119,13 +119,17 @@ std::string CUniforms::Prefix() const
 int TextureUnit(const TToken& at, const CType& type, const std::string& semantic)
 {
     const int MAX_TEXTURE_UNIT = 15;
-    if (semantic.empty())
-        return -1;
-    const std::string prefix = "TEXUNIT";
-    std::string number = semantic.substr(std::min(prefix.size(), semantic.size()));
+    std::string number;
+    if (semantic.compare(0, 7, "TEXUNIT") == 0)
+        number = semantic.substr(7);
+    else if (semantic.compare(0, 8, "TEXCOORD") == 0 && type.IsSampler()) // TEXn, as older programs name units
+        number = semantic.substr(8);
+    else if (semantic.compare(0, 10, "register(S") == 0 && semantic.back() == ')')
+        number = semantic.substr(10, semantic.size() - 11);
+    else
+        return -1; // none, a semantic of the application's own or a constant register (C0, register(c0))
     bool digits = !number.empty() && number.size() <= 2 && number.find_first_not_of("0123456789") == std::string::npos;
-    if (!type.IsSampler() || semantic.compare(0, prefix.size(), prefix) != 0 || !digits ||
-        std::stoi(number) > MAX_TEXTURE_UNIT)
+    if (!type.IsSampler() || !digits || std::stoi(number) > MAX_TEXTURE_UNIT)
         Fail(at, "unsupported semantic '" + semantic + "' for the uniform '" + at.Text + "'");
     return std::stoi(number);
 }

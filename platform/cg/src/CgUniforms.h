@@ -44,7 +44,9 @@ private:
     std::vector<TParameter> m_Parameters;
 };
 
-// The unit of a sampler's TEXUNITn semantic, -1 for none; fails at `at` for any other semantic of a uniform.
+// The unit a sampler's semantic names (TEXUNITn, TEXn or register(sn)), -1 for none. Other semantics of uniforms
+// are the application's own names or constant registers, which bind nothing in GLSL; fails at `at` for a unit
+// semantic on a uniform that is no sampler and for a unit beyond the last.
 int TextureUnit(const TToken& at, const CType& type, const std::string& semantic);
 
 // The GLSL declaration of a uniform.
