@@ -124,6 +124,12 @@ const TLanguageCase CASES[] = {
      "float4 b = (A - 0.5) ? 1 : 0;\n"
      "return a * b;",
      {0.75f, 0.0f, 0.75f, 1.0f}},
+    {"&&, || and ! on bool vectors work component by component",
+     "",
+     "bool4 lo = A < 0.6;\n"
+     "bool4 hi = A > 0.3;\n"
+     "return float4(lo && hi) * 0.5 + float4(lo || !hi) * 0.25 + float4(0, 0, 0, all(lo || hi));",
+     {0.25f, 0.75f, 0.0f, 1.0f}},
     {"bitwise operators on ints and int vectors",
      "",
      "int4 i = (int4)(A * 8);\n"

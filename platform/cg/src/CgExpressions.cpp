@@ -647,11 +647,28 @@ TExpr CExpressions::Comparison(const TToken& op, const TExpr& left, const TExpr&
 
 TExpr CExpressions::Logic(const TToken& op, const TExpr& left, const TExpr& right)
 {
+    if (left.Type.Kind() == CType::VECTOR || right.Type.Kind() == CType::VECTOR)
+        return VectorLogic(op, left, right);
     if (left.Type.Kind() != CType::SCALAR || right.Type.Kind() != CType::SCALAR)
         OperandMismatch(op, left.Type, right.Type);
     TExpr a = ToCondition(left, op);
     TExpr b = ToCondition(right, op);
     return Combine(CType::Scalar(CType::BOOL), "(" + a.Text + " " + op.Text + " " + b.Text + ")", Deeper(a, b));
+}
+
+TExpr CExpressions::VectorLogic(const TToken& op, const TExpr& left, const TExpr& right)
+{
+    // Component-wise, and both sides are computed, as Cg does for vectors. GLSL's && and || take scalars only: in
+    // floats, true is 1, so a product is true where both are and a sum where either is.
+    CType type;
+    if (!left.Type.IsSimple() || !right.Type.IsSimple() || !CommonShape(left.Type, right.Type, CType::BOOL, type))
+        OperandMismatch(op, left.Type, right.Type);
+    TExpr a = Convert(left, type, TConversion::IMPLICIT, op);
+    TExpr b = Convert(right, type, TConversion::IMPLICIT, op);
+    std::string floats = type.WithBase(CType::FLOAT).GlslName();
+    std::string text = type.GlslName() + "(" + floats + "(" + a.Text + ") " + (op.Is("&&") ? "*" : "+") + " " + floats +
+                       "(" + b.Text + "))";
+    return Combine(type, text, Deeper(a, b));
 }
 
 TExpr CExpressions::Negate(const TToken& op, const TExpr& value)

@@ -68,6 +68,7 @@ private:
     TExpr Bitwise(const TToken& op, const TExpr& left, const TExpr& right);
     TExpr Comparison(const TToken& op, const TExpr& left, const TExpr& right);
     TExpr Logic(const TToken& op, const TExpr& left, const TExpr& right);
+    TExpr VectorLogic(const TToken& op, const TExpr& left, const TExpr& right);
     TExpr Negate(const TToken& op, const TExpr& value);
     TExpr Complement(const TToken& op, const TExpr& value);
     TExpr Not(const TToken& op, const TExpr& value);
