@@ -208,6 +208,8 @@ const TErrorCase ERRORS[] = {
      "bad.pcg(1,18): error: unsupported semantic 'state.matrix.modelview[1]' for the uniform 'M'"},
     {"uniform float4 v : state.matrix.mvp;",
      "bad.pcg(1,16): error: type mismatch: 'state.matrix.mvp' is a 'float4x4', not a 'float4'"},
+    {"float4 main() : COLOR { return glstate.matrix.inverse.view[0].x; }",
+     "bad.pcg(1,32): error: unsupported feature: the state 'glstate.matrix.inverse.view[0].x'"},
     {"float4 main(float4 c : COLOR0) : COLOR1 { return c; }",
      "bad.pcg(1,8): error: missing semantic: no output of 'main' has the COLOR semantic"},
     {"float4 main(float4 c : COLOR4) : COLOR { return c; }",

@@ -199,6 +199,23 @@ const TStateCase CASES[] = {
 
 } // namespace
 
+// The same states read through glstate inside expressions: a matrix modifier comes before the matrix's name, and
+// what follows the state selects from its value.
+const TStateCase GLSTATE_CASES[] = {
+    {"", "mul(glstate.matrix.mvp, P) * 0.25 + 0.5", Applied(Multiply(PROJECTION, MODELVIEW))},
+    {"", "mul(glstate.matrix.inverse.modelview[0], P) * 0.25 + 0.5", Applied(Inverse(MODELVIEW))},
+    {"", "mul(glstate.matrix.transpose.texture[1], P) * 0.25 + 0.5", Applied(Transpose(TEXTURE1))},
+    {"", "dot(glstate.matrix.mvp[1], P).xxxx * 0.25 + 0.5",
+     [] {
+         float value = Applied(Multiply(PROJECTION, MODELVIEW))[1];
+         return TValue{value, value, value, value};
+     }()},
+    {"", "glstate.light[1].diffuse", {0.1f, 0.2f, 0.3f, 0.4f}},
+    {"", "float4(glstate.light[1].position.xyz, 1)", {0.0f, 0.6f, 0.8f, 1.0f}},
+    {"", "glstate.material.diffuse", {0.3f, 0.6f, 0.9f, 0.5f}},
+    {"", "glstate.fog.color", {0.9f, 0.8f, 0.7f, 0.6f}},
+};
+
 TEST_F(CgGLTest, StateBindingsReadTheFixedPipelinesCurrentState)
 {
     SetFixedState();
@@ -234,4 +251,23 @@ TEST_F(CgGLTest, GlobalUniformsAndFragmentProgramsReadStateToo)
     Bind(vertex, fragment);
     DrawQuad();
     ExpectPixel(m_Window, 16, 16, ToRGBA({0.55f, 0.6f, 0.65f, 0.7f}));
+}
+
+TEST_F(CgGLTest, GlstateReadsTheStatesInExpressions)
+{
+    SetFixedState();
+    for (const TStateCase& c : GLSTATE_CASES)
+    {
+        SCOPED_TRACE(c.Value);
+        std::string vertex = "void main(float4 p : POSITION, out float4 oP : POSITION, out float4 oC : COLOR0)\n{\n"
+                             "    const float4 P = float4(" +
+                             std::to_string(POINT[0]) + ", " + std::to_string(POINT[1]) + ", " +
+                             std::to_string(POINT[2]) + ", 1);\n    oP = p;\n    oC = " + c.Value + ";\n}\n";
+        CGprogram program = Load(vertex, CG_PROFILE_GLSLV);
+        Bind(program, nullptr);
+        DrawQuad();
+        ExpectPixel(m_Window, 16, 16, ToRGBA(c.Expected));
+        Unbind();
+        cgDestroyProgram(program);
+    }
 }

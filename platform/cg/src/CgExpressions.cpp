@@ -6,6 +6,7 @@
 #include "CgKeywords.h"
 #include "CgLibraryHelpers.h"
 #include "CgScopes.h"
+#include "CgStateBindings.h"
 #include "CgTokenReader.h"
 
 #include <algorithm>
@@ -244,6 +245,46 @@ TExpr CExpressions::ParseUnary()
     return Bounded(Negate(op, operand), op);
 }
 
+TExpr CExpressions::GlState(const TToken& name)
+{
+    // The members and indices after glstate, looked at before they are read: the longest run that names a state is
+    // the state, and what follows it selects from the state's value (glstate.matrix.mvp[1] is a row of the matrix).
+    const size_t MAX_PARTS = 8;
+    std::vector<std::string> parts;
+    std::vector<size_t> tokens;
+    size_t ahead = 0;
+    while (parts.size() < MAX_PARTS)
+    {
+        if (m_Reader.Peek(ahead).Is(".") && m_Reader.Peek(ahead + 1).Kind == TToken::IDENTIFIER)
+        {
+            parts.push_back(m_Reader.Peek(ahead + 1).Text);
+            ahead += 2;
+        }
+        else if (m_Reader.Peek(ahead).Is("[") && m_Reader.Peek(ahead + 1).Kind == TToken::INTEGER &&
+                 m_Reader.Peek(ahead + 2).Is("]"))
+        {
+            parts.push_back("[" + m_Reader.Peek(ahead + 1).Text + "]");
+            ahead += 3;
+        }
+        else
+            break;
+        tokens.push_back(ahead);
+    }
+    for (size_t count = parts.size(); count > 0; --count)
+    {
+        TStateBinding binding;
+        if (!FindStateBinding(GlStatePath(parts, count), binding))
+            continue;
+        for (size_t i = 0; i < tokens[count - 1]; ++i)
+            m_Reader.Next();
+        return Combine(binding.Type, binding.Glsl, 1);
+    }
+    std::string path = name.Text;
+    for (const std::string& part : parts)
+        path += part[0] == '[' ? part : "." + part;
+    Fail(name, "unsupported feature: the state '" + path + "'");
+}
+
 TExpr CExpressions::ParseCast()
 {
     m_Reader.Expect("(");
@@ -314,6 +355,8 @@ TExpr CExpressions::ParseName()
             return m_Intrinsics.Call(name, ParseArguments());
     }
     const TVariable* variable = m_Scopes.FindVariable(name.Text);
+    if (!variable && name.Text == "glstate" && m_Reader.Peek().Is("."))
+        return GlState(name);
     if (!variable)
         Fail(name, "unknown identifier '" + name.Text + "'");
     TExpr value;

@@ -51,6 +51,8 @@ private:
     TExpr ParsePostfix();
     TExpr ParsePrimary();
     TExpr ParseName();
+    // glstate.matrix.mvp, glstate.light[0].diffuse, ...: the state of the fixed pipeline read in an expression.
+    TExpr GlState(const TToken& name);
     TExpr ParseCast();
     std::vector<TExpr> ParseArguments();
     TExpr Construct(const TToken& name, const CType& type);

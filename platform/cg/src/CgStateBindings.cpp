@@ -210,4 +210,20 @@ bool FindStateBinding(const std::string& path, TStateBinding& binding)
     return OtherBinding(parts, binding);
 }
 
+std::string GlStatePath(const std::vector<std::string>& parts, size_t count)
+{
+    std::string path = "state";
+    std::string modifier;
+    for (size_t i = 0; i < count && i < parts.size(); ++i)
+    {
+        const std::string& part = parts[i];
+        bool matrixModifier = part == "inverse" || part == "transpose" || part == "invtrans";
+        if (i == 1 && parts[0] == "matrix" && matrixModifier)
+            modifier = "." + part;
+        else
+            path += part[0] == '[' ? part : "." + part;
+    }
+    return path + modifier;
+}
+
 } // namespace Orna::Cg

@@ -8,6 +8,7 @@
 #include "CgType.h"
 
 #include <string>
+#include <vector>
 
 namespace Orna::Cg {
 
@@ -23,5 +24,10 @@ bool IsStatePath(const std::string& semantic);
 // The binding `path` names ("state.matrix.modelview[0].invtrans", "state.light[1].diffuse", written without
 // spaces); false for a state the profiles do not have.
 bool FindStateBinding(const std::string& path, TStateBinding& binding);
+
+// The state path of the first `count` parts of a glstate expression (parts after "glstate": members, and indices
+// written "[n]"): glstate.matrix.inverse.modelview[0] is state.matrix.modelview[0].inverse, the other paths are
+// those of the semantics with "state" for "glstate".
+std::string GlStatePath(const std::vector<std::string>& parts, size_t count);
 
 } // namespace Orna::Cg
