@@ -61,6 +61,11 @@ const TSemanticCase CASES[] = {
      PASS_VERTEX,
      "float4 main(float4 p : POSITION, float4 w : WPOS) : COLOR { return float4(p.x / 32, w.y / 32, p.z, 1); }\n",
      {132, 132, 128, 255}},
+    {"an inout parameter of the entry function reads its semantic and writes it, alone or as a struct",
+     "struct V { float4 p : POSITION; float2 t : TEXCOORD0; };\n"
+     "void main(inout V v, inout float4 c : COLOR0) { v.t = v.t.yx; c = c.bgra; }\n",
+     "void main(inout float4 c : COLOR0, float2 t : TEXCOORD0) { c = float4(c.rgb, t.x); }\n",
+     {0, 128, 255, 191}},
     {"FACE is positive on a front face",
      nullptr,
      "float4 main(float f : FACE) : COLOR { return float4(f > 0, f < 0, 0, 1); }\n",

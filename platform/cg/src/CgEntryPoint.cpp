@@ -102,21 +102,36 @@ void CEntryPoint::AddUniform(const std::string& glsl)
     m_Arguments.push_back(glsl);
 }
 
-void CEntryPoint::AddVarying(const TToken& name, const CType& type, bool output, const std::string& semantic)
+void CEntryPoint::AddVarying(const TToken& name, const CType& type, bool input, bool output,
+                             const std::string& semantic)
 {
     std::string temporary = "t_arg" + std::to_string(m_Arguments.size());
     std::string argument = output ? temporary : "";
+    std::string inputValue;
     if (type.Kind() == CType::STRUCT && semantic.empty())
-        AddStructVarying(name, type, output, temporary, argument);
+    {
+        if (input)
+            AddStructVarying(name, type, false, temporary, inputValue);
+        if (output)
+            AddStructVarying(name, type, true, temporary, argument);
+    }
     else if (semantic.empty())
         Fail(name, "missing semantic for parameter '" + name.Text + "'");
-    else if (!output)
-        argument = Input(name, type, semantic);
     else
     {
-        m_Declarations += "    " + type.GlslDeclaration(temporary) + ";\n";
-        Output(name, type, semantic, temporary);
+        if (input)
+            inputValue = Input(name, type, semantic);
+        if (output)
+        {
+            m_Declarations += "    " + type.GlslDeclaration(temporary) + ";\n";
+            Output(name, type, semantic, temporary);
+        }
     }
+    // An inout parameter starts as its input and ends as its output, which may be the same semantic.
+    if (!output)
+        argument = inputValue;
+    else if (input)
+        m_Declarations += "    " + temporary + " = " + inputValue + ";\n";
     m_Arguments.push_back(argument);
 }
 

@@ -34,8 +34,8 @@ public:
 
     // The parameters, in the entry function's order: a uniform passes `glsl`, the GLSL uniform or state it reads.
     void AddUniform(const std::string& glsl);
-    // `semantic` is a normal semantic (see NormalSemantic) or empty.
-    void AddVarying(const TToken& name, const CType& type, bool output, const std::string& semantic);
+    // `semantic` is a normal semantic (see NormalSemantic) or empty; an inout parameter is both input and output.
+    void AddVarying(const TToken& name, const CType& type, bool input, bool output, const std::string& semantic);
     void SetResult(const TToken& at, const CType& type, const std::string& semantic);
     // The GLSL main: runs `prologue`, calls `entry` and writes its outputs. Fails at `at` when the program lacks the
     // output its stage must have (POSITION for vertex programs, COLOR for fragment programs).

@@ -177,11 +177,10 @@ std::string CTranslator::DefineParameter(const TParsedParameter& parameter, bool
         EntryUniform(parameter, uniforms);
     else if (entry)
     {
-        if (direction == TFunctionParameter::INOUT)
-            Fail(name, "unsupported feature: 'inout' parameters of the entry function");
         if (parameter.Default.IsConstant())
             Fail(name, "unsupported feature: default values of varying parameters");
-        m_EntryPoint.AddVarying(name, type, parameter.Qualifiers.Out, parameter.Semantic);
+        m_EntryPoint.AddVarying(name, type, direction != TFunctionParameter::OUT, parameter.Qualifiers.Out,
+                                parameter.Semantic);
     }
     return DirectionText(direction) + type.GlslDeclaration("cg" + name.Text);
 }
