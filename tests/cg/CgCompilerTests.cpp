@@ -259,6 +259,32 @@ TEST_F(CgCompiler, ErrorsNameTheFileLineAndColumn)
     }
 }
 
+TEST_F(CgCompiler, FunctionsTheEntryFunctionDoesNotReachAreLeftOutAndNotRefused)
+{
+    // Both stages in one file: the fragment stage's functions use what vertex programs lack.
+    const std::string pair =
+        "float4 shade(float2 uv, sampler2D s) { clip(uv.x); return tex2Dbias(s, float4(uv, 0, 1)); }\n"
+        "float4 fragment(float2 uv : TEXCOORD0, uniform sampler2D s) : COLOR\n"
+        "{ if (ddx(uv.x) > 1) discard; return shade(uv, s); }\n"
+        "float4 scale(float4 p) { return p * 2; }\n"
+        "float4 unused(float4 p);\n"
+        "float4 vertex(float4 p : POSITION) : POSITION { return scale(p); }\n";
+    WriteFile("pair.cg", pair);
+    CGprogram program = cgCreateProgramFromFile(m_Context, CG_SOURCE, "pair.cg", CG_PROFILE_GLSLV, "vertex", nullptr);
+    ASSERT_NE(nullptr, program) << cgGetLastListing(m_Context);
+    std::string glsl = cgGetProgramString(program, CG_COMPILED_PROGRAM);
+    EXPECT_NE(std::string::npos, glsl.find("vec4 fn_scale(vec4 cgp)")) << glsl;
+    for (const char* absent : {"fn_shade", "fn_fragment", "fn_unused", "discard", "t_clip", "t_tex2Dbias", "dFdx"})
+        EXPECT_EQ(std::string::npos, glsl.find(absent)) << absent << " in\n" << glsl;
+    program = cgCreateProgramFromFile(m_Context, CG_SOURCE, "pair.cg", CG_PROFILE_GLSLF, "fragment", nullptr);
+    EXPECT_NE(nullptr, program) << cgGetLastListing(m_Context);
+    // Reached from the entry function, the first use is refused wherever it is.
+    std::string listing =
+        Compile(pair + "float4 main(float4 p : POSITION, uniform sampler2D t) : POSITION { return fragment(p.xy, t); }",
+                CG_PROFILE_GLSLV, "pair.cg");
+    EXPECT_EQ("pair.cg(1,40): error: unsupported feature: 'clip' in vertex programs", listing);
+}
+
 TEST_F(CgCompiler, VertexProgramsMustWriteAPosition)
 {
     std::string listing = Compile("float4 main(float4 c : COLOR0) : COLOR0 { return c; }", CG_PROFILE_GLSLV, "v.vcg");

@@ -82,7 +82,7 @@ void CTranslator::Prototype(const TFunction& function, const std::vector<TParsed
                                                        : parameter.Type.GlslDeclaration("cg" + parameter.Name.Text);
         signature += (i ? ", " : "") + std::string(DirectionText(function.Parameters[i].Direction)) + glsl;
     }
-    m_Code += function.Result.GlslName() + " " + function.Glsl + "(" + signature + ");\n";
+    FunctionCode(function.Id) += function.Result.GlslName() + " " + function.Glsl + "(" + signature + ");\n";
     m_Reader.Expect(";");
 }
 
@@ -104,10 +104,17 @@ void CTranslator::Define(TFunction& function, const TToken& name, const std::str
     std::string body = Block(0, false);
     m_Calls.resize(std::max(m_Calls.size(), static_cast<size_t>(function.Id + 1)));
     m_Calls[static_cast<size_t>(function.Id)] = m_Expressions.TakeCalls();
+    m_FunctionRefusals.resize(std::max(m_FunctionRefusals.size(), static_cast<size_t>(function.Id + 1)));
+    TToken at;
+    std::string message;
+    if (m_StageRefusals.Take(at, message))
+        m_FunctionRefusals[static_cast<size_t>(function.Id)].Refuse(at, message);
     m_Scopes.Pop();
-    m_Code += uniforms + function.Result.GlslName() + " " + function.Glsl + "(" + signature + ")\n" + body;
+    FunctionCode(function.Id) +=
+        uniforms + function.Result.GlslName() + " " + function.Glsl + "(" + signature + ")\n" + body;
     if (entry)
     {
+        m_EntryId = function.Id;
         m_EntryPoint.SetResult(name, function.Result, semantic);
         m_HasEntry = true;
         m_EntryName = name;
@@ -201,6 +208,27 @@ void CTranslator::EntryUniform(const TParsedParameter& parameter, std::string& u
                        initial.IsConstant() && !parameter.Type.IsSampler() ? &initial.Constant : nullptr);
     uniforms += UniformDeclaration(glsl, parameter.Type);
     m_EntryPoint.AddUniform(glsl);
+}
+
+std::vector<bool> CTranslator::ReachableFunctions() const
+{
+    std::vector<bool> reachable(m_Scopes.Functions().size(), false);
+    std::vector<size_t> open = {static_cast<size_t>(m_EntryId)};
+    for (const CExpressions::TCall& call : m_OtherCalls)
+        open.push_back(static_cast<size_t>(call.Function));
+    while (!open.empty())
+    {
+        size_t function = open.back();
+        open.pop_back();
+        if (reachable[function])
+            continue;
+        reachable[function] = true;
+        if (function >= m_Calls.size())
+            continue;
+        for (const CExpressions::TCall& call : m_Calls[function])
+            open.push_back(static_cast<size_t>(call.Function));
+    }
+    return reachable;
 }
 
 void CTranslator::CheckCalls() const

@@ -236,7 +236,27 @@ const char* CoordinateSwizzle(CType::TKind sampler)
 
 } // namespace
 
-CIntrinsics::CIntrinsics(CGprofile profile, CHelpers& helpers) : m_Profile(profile), m_Helpers(helpers)
+void CStageRefusals::Refuse(const TToken& at, const std::string& message)
+{
+    if (m_Refused)
+        return;
+    m_Refused = true;
+    m_At = at;
+    m_Message = message;
+}
+
+bool CStageRefusals::Take(TToken& at, std::string& message)
+{
+    if (!m_Refused)
+        return false;
+    m_Refused = false;
+    at = m_At;
+    message = m_Message;
+    return true;
+}
+
+CIntrinsics::CIntrinsics(CGprofile profile, CHelpers& helpers, CStageRefusals& refusals)
+    : m_Profile(profile), m_Helpers(helpers), m_Refusals(refusals)
 {
 }
 
@@ -249,13 +269,21 @@ TExpr CIntrinsics::Call(const TToken& name, const std::vector<TExpr>& arguments)
 {
     const TEntry& entry = *Find(name.Text);
     bool vertex = m_Profile == CG_PROFILE_GLSLV;
-    if ((entry.Stage == TEntry::VERTEX && !vertex) || (entry.Stage == TEntry::FRAGMENT && vertex))
-        Fail(name, "unsupported feature: '" + name.Text + "' in " + (vertex ? "vertex" : "fragment") + " programs");
+    bool otherStage = (entry.Stage == TEntry::VERTEX && !vertex) || (entry.Stage == TEntry::FRAGMENT && vertex);
+    if (otherStage)
+        m_Refusals.Refuse(name, "unsupported feature: '" + name.Text + "' in " + (vertex ? "vertex" : "fragment") +
+                                    " programs");
     if (entry.Rule == TEntry::TEXTURE && arguments.size() > entry.Arity)
         Fail(name, "unsupported feature: '" + name.Text + "' with " + std::to_string(arguments.size()) + " arguments");
     if (arguments.size() != entry.Arity)
         Fail(name, "type mismatch: '" + name.Text + "' takes " + std::to_string(entry.Arity) + " arguments, not " +
                        std::to_string(arguments.size()));
+    // The other stage's texture forms and clip need helpers this stage cannot compile; the call is refused or
+    // left out with its function, so its text does not matter.
+    if (otherStage && entry.Rule == TEntry::CLIP)
+        return Combine(CType::Void(), "", MaxDepth(arguments));
+    if (otherStage && entry.Rule == TEntry::TEXTURE)
+        return Combine(CType::Vector(CType::FLOAT, 4), "vec4(0.0)", MaxDepth(arguments));
     switch (entry.Rule)
     {
     case TEntry::COMPONENTWISE:

@@ -4,10 +4,12 @@
 // float. mul keeps Cg's meaning: mul(M, v) treats v as a column vector, mul(v, M) as a row vector. The functions
 // GLSL 1.20 lacks (fmod with Cg's sign rule, lit, sincos, round, determinant, isnan, ...) become helper functions
 // (see CgLibraryHelpers.h). A function that only one stage has (ddx, clip, the bias forms in fragment programs, the
-// lod forms in vertex programs) is refused in the other.
+// lod forms in vertex programs) is refused in the other, but only if the entry function reaches the call: the
+// refusal waits in the stage refusals (CStageRefusals) for the translator to decide.
 #pragma once
 
 #include "CgExpression.h"
+#include "CgLexer.h"
 
 #include <OrnaCg/Cg.h>
 
@@ -17,12 +19,26 @@
 namespace Orna::Cg {
 
 class CHelpers;
-struct TToken;
+
+// The first use, in the function being translated, of what the program's stage does not have; such a function may
+// belong to the other stage of a file that holds both, and is left out when the entry function does not call it.
+class CStageRefusals
+{
+public:
+    void Refuse(const TToken& at, const std::string& message);
+    // Whether a refusal waits; moves it to `at` and `message` and forgets it.
+    bool Take(TToken& at, std::string& message);
+
+private:
+    bool m_Refused = false;
+    TToken m_At;
+    std::string m_Message;
+};
 
 class CIntrinsics
 {
 public:
-    CIntrinsics(CGprofile profile, CHelpers& helpers);
+    CIntrinsics(CGprofile profile, CHelpers& helpers, CStageRefusals& refusals);
 
     static bool Has(const std::string& name);
 
@@ -47,6 +63,7 @@ private:
 
     CGprofile m_Profile;
     CHelpers& m_Helpers;
+    CStageRefusals& m_Refusals;
 };
 
 } // namespace Orna::Cg

@@ -215,7 +215,7 @@ std::string CTranslator::Discard(int indent)
 {
     const TToken& keyword = m_Reader.Next();
     if (m_Profile == CG_PROFILE_GLSLV)
-        Fail(keyword, "unsupported feature: 'discard' in vertex programs");
+        m_StageRefusals.Refuse(keyword, "unsupported feature: 'discard' in vertex programs");
     m_Reader.Expect(";");
     return Indent(indent) + "discard;\n";
 }

@@ -6,7 +6,7 @@
 namespace Orna::Cg {
 
 CTranslator::CTranslator(std::vector<TToken> tokens, CGprofile profile, const std::string& entry)
-    : m_Reader(std::move(tokens)), m_Intrinsics(profile, m_Helpers),
+    : m_Reader(std::move(tokens)), m_Intrinsics(profile, m_Helpers, m_StageRefusals),
       m_Expressions(m_Reader, m_Scopes, m_Intrinsics, m_Helpers), m_Initializers(m_Reader, m_Expressions),
       m_Uniforms(profile), m_EntryPoint(profile, m_Uniforms), m_Profile(profile), m_Entry(entry)
 {
@@ -14,16 +14,41 @@ CTranslator::CTranslator(std::vector<TToken> tokens, CGprofile profile, const st
 
 void CTranslator::Run()
 {
+    TToken at;
+    std::string message;
     while (m_Reader.Peek().Kind != TToken::END)
+    {
         Global();
+        // Outside function bodies (in the initial values of globals) every call runs.
+        if (m_StageRefusals.Take(at, message))
+            Fail(at, message);
+    }
     if (!m_HasEntry)
         Fail(m_Reader.Peek(), "unknown identifier '" + m_Entry + "': the program has no entry function");
     std::vector<CExpressions::TCall> calls = m_Expressions.TakeCalls();
     m_OtherCalls.insert(m_OtherCalls.end(), calls.begin(), calls.end());
     CheckCalls();
+    std::vector<bool> reachable = ReachableFunctions();
+    std::string functions;
+    for (size_t id = 0; id < reachable.size(); ++id)
+    {
+        if (!reachable[id])
+            continue;
+        if (id < m_FunctionRefusals.size() && m_FunctionRefusals[id].Take(at, message))
+            Fail(at, message);
+        functions += FunctionCode(static_cast<int>(id));
+    }
     m_Uniforms.AssignTextureUnits();
     std::string main = m_EntryPoint.Main("fn_" + m_Entry, m_Prologue, m_EntryName);
-    m_Glsl = "#version 120\n" + m_Helpers.Extensions() + m_Helpers.Text() + m_Code + main;
+    m_Glsl = "#version 120\n" + m_Helpers.Extensions() + m_Helpers.Text() + m_Code + functions + main;
+}
+
+std::string& CTranslator::FunctionCode(int id)
+{
+    auto index = static_cast<size_t>(id);
+    if (m_FunctionCode.size() <= index)
+        m_FunctionCode.resize(index + 1);
+    return m_FunctionCode[index];
 }
 
 void CTranslator::Global()

@@ -84,6 +84,10 @@ private:
     std::string DefineParameter(const TParsedParameter& parameter, bool entry, std::string& uniforms);
     void EntryUniform(const TParsedParameter& parameter, std::string& uniforms);
     void CheckCalls() const;
+    // The functions the entry function and the initial values of globals call, directly or through others.
+    std::vector<bool> ReachableFunctions() const;
+    // The GLSL of the function with that Id: its prototype and definition.
+    std::string& FunctionCode(int id);
 
     std::string Statement(int indent);
     std::string Block(int indent, bool scope);
@@ -101,6 +105,7 @@ private:
     CTokenReader m_Reader;
     CScopes m_Scopes;
     CHelpers m_Helpers;
+    CStageRefusals m_StageRefusals;
     CIntrinsics m_Intrinsics;
     CExpressions m_Expressions;
     CInitializers m_Initializers;
@@ -115,6 +120,12 @@ private:
     // The calls each function makes, by its Id, and those made outside functions (in initial values).
     std::vector<std::vector<CExpressions::TCall>> m_Calls;
     std::vector<CExpressions::TCall> m_OtherCalls;
+    int m_EntryId = 0;
+    // By function Id: what the function uses that the stage has not, and its GLSL; a function that the entry
+    // function does not reach is neither refused nor written.
+    std::vector<CStageRefusals> m_FunctionRefusals;
+    std::vector<std::string> m_FunctionCode;
+    // Structs, globals and uniforms: all that is not a function.
     std::string m_Code;
     std::string m_Prologue;
     std::string m_Glsl;
