@@ -33,9 +33,9 @@ CGprogram CgGLTest::Load(const std::string& source, CGprofile profile)
     return LoadFile(file, profile);
 }
 
-CGprogram CgGLTest::LoadFile(const std::string& path, CGprofile profile)
+CGprogram CgGLTest::LoadFile(const std::string& path, CGprofile profile, const char* entry)
 {
-    CGprogram program = cgCreateProgramFromFile(m_Context, CG_SOURCE, path.c_str(), profile, "main", nullptr);
+    CGprogram program = cgCreateProgramFromFile(m_Context, CG_SOURCE, path.c_str(), profile, entry, nullptr);
     EXPECT_NE(nullptr, program) << cgGetLastListing(m_Context);
     if (program)
     {

@@ -32,7 +32,7 @@ protected:
 
     // Compiles source text (written to a scratch file) and loads it; fails the test on an error.
     CGprogram Load(const std::string& source, CGprofile profile);
-    CGprogram LoadFile(const std::string& path, CGprofile profile);
+    CGprogram LoadFile(const std::string& path, CGprofile profile, const char* entry = "main");
     // Binds and enables each program that is not null, as the engine's shader binding does.
     void Bind(CGprogram vertex, CGprogram fragment);
     // Disables and unbinds both stages.
