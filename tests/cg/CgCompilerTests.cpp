@@ -217,6 +217,18 @@ const TErrorCase ERRORS[] = {
     {"uniform float4 v : register(s3);",
      "bad.pcg(1,16): error: unsupported semantic 'register(S3)' for the uniform 'v'"},
     {"uniform sampler2D s : TEXUNIT16;", "bad.pcg(1,19): error: unsupported semantic 'TEXUNIT16' for the uniform 's'"},
+    // samplers in structs: only uniforms and in parameters hold them
+    {"struct P { sampler2D t; };\nfloat4 main() : COLOR { P p; return 1; }",
+     "bad.pcg(2,25): error: type mismatch: a local variable cannot be 'P'"},
+    {"struct P { sampler2D t; };\nstatic P g;",
+     "bad.pcg(2,10): error: type mismatch: sampler variables must be uniform"},
+    {"struct P { sampler2D t; };\nvoid f(out P p) { }",
+     "bad.pcg(2,14): error: type mismatch: a parameter cannot be 'out P'"},
+    {"struct P { sampler2D t; };\nuniform P ps[2];", "bad.pcg(2,13): error: unsupported feature: arrays of samplers"},
+    {"struct P { sampler2D t; };\nfloat4 main(uniform sampler2D s) : COLOR { P(s); return 1; }",
+     "bad.pcg(2,44): error: type mismatch: 'P' holds a sampler and has no constructor"},
+    {"struct V { float2 uv : TEXCOORD0; uniform sampler2D t; };\nfloat4 main(V IN) : COLOR { return 1; }",
+     "bad.pcg(2,15): error: unsupported feature: samplers in varying structs ('IN')"},
     // operators
     {"float4 main(uniform float f) : COLOR { return f & 1; }",
      "bad.pcg(1,49): error: type mismatch: operator '&' cannot take 'float' and 'int'"},

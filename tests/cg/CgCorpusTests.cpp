@@ -168,3 +168,29 @@ TEST_F(CgGLTest, RegisterAndTexSemanticsNameTextureUnitsAndConstantRegistersBind
     GLuint textures[] = {firstTexture, secondTexture};
     glDeleteTextures(2, textures);
 }
+
+TEST_F(CgGLTest, SamplersInUniformStructsReadTheirUnitsAndPassToFunctions)
+{
+    // As multi-pass screen filters describe each earlier pass: its sizes and its texture in one struct.
+    CGprogram fragment =
+        Load("struct previous { uniform float2 scale; uniform sampler2D texture; };\n"
+             "float4 look(previous p, float2 uv) { return tex2D(p.texture, uv * p.scale); }\n"
+             "float4 main(float2 uv : TEXCOORD0, uniform sampler2D decal, uniform previous ORIG) : COLOR\n"
+             "{ return float4(tex2D(decal, uv).r, look(ORIG, uv).b, ORIG.scale); }\n",
+             CG_PROFILE_GLSLF);
+    const std::uint8_t decal[16] = {200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255, 200, 0, 0, 255};
+    const std::uint8_t original[16] = {0, 0, 160, 255, 0, 0, 160, 255, 0, 0, 160, 255, 0, 0, 160, 255};
+    glActiveTexture(GL_TEXTURE0);
+    GLuint decalTexture = Texture2D(decal);
+    glActiveTexture(GL_TEXTURE1);
+    GLuint originalTexture = Texture2D(original);
+    glActiveTexture(GL_TEXTURE0);
+    SetFloat4(fragment, "ORIG.scale", 0.5f, 0.25f, 0.0f, 0.0f);
+    EXPECT_NE(nullptr, cgGetNamedParameter(fragment, "ORIG.texture"));
+    Bind(nullptr, fragment);
+    DrawQuad();
+    ExpectPixel(m_Window, 16, 16, {200, 160, 128, 64});
+    Unbind();
+    GLuint textures[] = {decalTexture, originalTexture};
+    glDeleteTextures(2, textures);
+}

@@ -256,6 +256,9 @@ void CEntryPoint::AddStructVarying(const TToken& name, const CType& type, bool o
                                    std::string& argument)
 {
     const TStruct& definition = *type.Definition();
+    // GLSL builds no struct that holds a sampler, and a varying value cannot be one.
+    if (type.HoldsSampler())
+        Fail(name, "unsupported feature: samplers in varying structs ('" + name.Text + "')");
     std::string constructor = type.GlslName() + "(";
     for (size_t i = 0; i < definition.Members.size(); ++i)
     {

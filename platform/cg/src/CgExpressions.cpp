@@ -390,6 +390,8 @@ TExpr CExpressions::Construct(const TToken& name, const CType& type)
     if (!m_Reader.Peek().Is("("))
         Fail(name, "syntax error: unexpected type '" + name.Text + "'");
     std::vector<TExpr> arguments = ParseArguments();
+    if (type.HoldsSampler())
+        Fail(name, "type mismatch: '" + type.CgName() + "' holds a sampler and has no constructor");
     if (type.Kind() == CType::STRUCT)
         return ConstructStruct(name, type, arguments);
     if (!type.IsNumeric())

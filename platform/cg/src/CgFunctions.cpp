@@ -174,10 +174,10 @@ std::string CTranslator::DefineParameter(const TParsedParameter& parameter, bool
     TFunctionParameter::TDirection direction = Direction(parameter.Qualifiers.In, parameter.Qualifiers.Out);
     if (name.Text.empty())
         Fail(name, "syntax error: expected an identifier before " + Describe(name));
-    if (type.Kind() == CType::VOID || (type.IsSampler() && direction != TFunctionParameter::IN))
+    if (type.Kind() == CType::VOID || (type.HoldsSampler() && direction != TFunctionParameter::IN))
         Fail(name, std::string("type mismatch: a parameter cannot be '") + (parameter.Qualifiers.Out ? "out " : "") +
                        type.CgName() + "'");
-    bool writable = !type.IsSampler() && !parameter.Qualifiers.Const;
+    bool writable = !type.HoldsSampler() && !parameter.Qualifiers.Const;
     if (!m_Scopes.Declare(name.Text, {type, "cg" + name.Text, writable, {}}))
         Fail(name, "redefinition of '" + name.Text + "'");
     if (entry && (parameter.Qualifiers.Uniform || type.IsSampler()))

@@ -14,11 +14,11 @@ const char* const KEYWORDS[] = {"if",       "else",   "for",     "while", "do", 
                                 "continue", "struct", "uniform", "in",    "out",   "inout",   "const",
                                 "static",   "extern", "inline",  "true",  "false", "typedef", "discard"};
 
-const char* const UNSUPPORTED[] = {
-    "switch",    "case",      "default",   "goto",     "asm",      "asm_fragment", "compile",    "pass",
-    "technique", "interface", "template",  "packed",   "register", "sampler",      "texture",    "string",
-    "double",    "unsigned",  "long",      "short",    "char",     "enum",         "union",      "sizeof",
-    "this",      "class",     "namespace", "operator", "volatile", "signed",       "static_cast"};
+const char* const UNSUPPORTED[] = {"switch",   "case",      "default",   "goto",      "asm",      "asm_fragment",
+                                   "compile",  "pass",      "technique", "interface", "template", "packed",
+                                   "register", "sampler",   "string",    "double",    "unsigned", "long",
+                                   "short",    "char",      "enum",      "union",     "sizeof",   "this",
+                                   "class",    "namespace", "operator",  "volatile",  "signed",   "static_cast"};
 
 const struct
 {

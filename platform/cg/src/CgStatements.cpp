@@ -92,7 +92,7 @@ std::string CTranslator::Declaration(int indent, const char* end)
     if ((qualifiers.Static && !qualifiers.Const) || qualifiers.Uniform || qualifiers.In || qualifiers.Out)
         Fail(start, "unsupported feature: '" + start.Text + "' local variables");
     CType type = ParseType();
-    if (type.IsSampler() || type.Kind() == CType::VOID)
+    if (type.HoldsSampler() || type.Kind() == CType::VOID)
         Fail(start, "type mismatch: a local variable cannot be '" + type.CgName() + "'");
     // GLSL gives each declarator its own array size, so the declaration names the element type.
     std::string text = Indent(indent) + (type.Kind() == CType::ARRAY ? type.Element() : type).GlslName() + " ";

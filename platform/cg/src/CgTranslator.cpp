@@ -141,7 +141,7 @@ CType CTranslator::ArraySuffix(const CType& type, const TToken& name, bool mayOm
     m_Reader.Expect("]");
     if (type.Kind() == CType::ARRAY || m_Reader.Peek().Is("["))
         Fail(bracket, "unsupported feature: arrays of arrays");
-    if (type.IsSampler())
+    if (type.HoldsSampler())
         Fail(bracket, "unsupported feature: arrays of samplers");
     if (type.Kind() == CType::VOID)
         Fail(name, "type mismatch: an array cannot hold 'void'");
@@ -234,8 +234,9 @@ TStruct CTranslator::ParseStructMembers()
     {
         bool uniform = m_Reader.Accept("uniform");
         CType type = ParseType();
-        if (!type.IsNumeric() && type.Kind() != CType::STRUCT && type.Kind() != CType::ARRAY)
+        if (!type.IsNumeric() && !type.IsSampler() && type.Kind() != CType::STRUCT && type.Kind() != CType::ARRAY)
             Fail(m_Reader.Peek(), "type mismatch: a struct member cannot be a '" + type.CgName() + "'");
+        definition.Samplers = definition.Samplers || type.HoldsSampler();
         do
         {
             const TToken& member = DeclaredName();
@@ -288,7 +289,7 @@ void CTranslator::GlobalVariables(const TQualifiers& qualifiers, const CType& ty
             Fail(first, "unsupported feature: global varying variables");
         if (uniform)
             GlobalUniform(*name, declared, semantic, variable);
-        else if (type.IsSampler())
+        else if (type.HoldsSampler())
             Fail(*name, "type mismatch: sampler variables must be uniform");
         else
         {
@@ -328,7 +329,7 @@ void CTranslator::GlobalUniform(const TToken& name, CType type, const std::strin
     {
         const TToken& assign = m_Reader.Next();
         initial = m_Initializers.Parse(type, assign);
-        if (!initial.IsConstant() || type.IsSampler())
+        if (!initial.IsConstant() || type.HoldsSampler())
             Fail(assign, "type mismatch: the initial value of the uniform '" + name.Text + "' must be a constant");
     }
     if (type.Kind() == CType::ARRAY && type.ArraySize() == 0)

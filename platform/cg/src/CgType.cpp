@@ -122,6 +122,11 @@ long long CType::Scalars() const
     return IsNumeric() ? Components() : 0;
 }
 
+bool CType::HoldsSampler() const
+{
+    return IsSampler() || (m_Kind == STRUCT && m_Struct->Samplers);
+}
+
 int CType::Nesting() const
 {
     if (m_Kind == ARRAY)

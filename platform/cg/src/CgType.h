@@ -67,6 +67,8 @@ public:
     // A scalar or a vector.
     bool IsSimple() const { return m_Kind == SCALAR || m_Kind == VECTOR; }
     bool IsSampler() const { return IsSamplerKind(m_Kind); }
+    // A sampler, or a struct with a sampler among its members: a type only uniforms and parameters may have.
+    bool HoldsSampler() const;
     bool IsAggregate() const { return m_Kind == STRUCT || m_Kind == ARRAY; }
     bool operator==(const CType& other) const;
     bool operator!=(const CType& other) const { return !(*this == other); }
@@ -111,6 +113,8 @@ struct TStruct
     // Of all members together, and the deepest nesting of a member plus one; set once the members are known.
     long long Scalars = 0;
     int Nesting = 1;
+    // Whether a member is a sampler or a struct that holds one.
+    bool Samplers = false;
 
     const TMember* Find(const std::string& name) const;
 };
