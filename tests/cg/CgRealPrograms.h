@@ -25,6 +25,8 @@ const TRealProgram REAL_PROGRAMS[] = {
     {"filter_edges.cg", CG_PROFILE_GLSLF, "main_fragment"},
     {"filter_grey.pcg", CG_PROFILE_GLSLF, "main"},
     {"filter_median.pcg", CG_PROFILE_GLSLF, "main"},
+    {"filter_multipass.cg", CG_PROFILE_GLSLV, "main_vertex"},
+    {"filter_multipass.cg", CG_PROFILE_GLSLF, "main_fragment"},
     {"filter_scanlines.cg", CG_PROFILE_GLSLV, "main_vertex"},
     {"filter_scanlines.cg", CG_PROFILE_GLSLF, "main_fragment"},
     {"filter_sharpen.cg", CG_PROFILE_GLSLV, "main_vertex"},
