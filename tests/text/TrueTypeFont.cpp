@@ -76,9 +76,12 @@ const std::string& CTrueTypeFont::Table(const std::string& Tag) const
     return m_Tables.at(Tag);
 }
 
-bool CTrueTypeFont::HasTable(const std::string& Tag) const
+std::vector<std::string> CTrueTypeFont::Tags() const
 {
-    return m_Tables.count(Tag) != 0;
+    std::vector<std::string> tags;
+    for (const auto& table : m_Tables)
+        tags.push_back(table.first);
+    return tags;
 }
 
 void CTrueTypeFont::SetTable(const std::string& Tag, const std::string& Bytes)

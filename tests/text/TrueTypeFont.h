@@ -23,7 +23,7 @@ public:
     // Raises std::out_of_range when the font has no such table.
     std::string& Table(const std::string& Tag);
     const std::string& Table(const std::string& Tag) const;
-    bool HasTable(const std::string& Tag) const;
+    std::vector<std::string> Tags() const;
     void SetTable(const std::string& Tag, const std::string& Bytes);
     void RemoveTable(const std::string& Tag);
 
