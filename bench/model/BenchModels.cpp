@@ -73,6 +73,16 @@ std::vector<Tests::TFileVertex> Moved(std::vector<Tests::TFileVertex> vertices, 
     return vertices;
 }
 
+// Both formats' files on a 256 x 128 skin, their byte coordinates scaled and moved about the origin alike.
+template <class TFile>
+void SetSkinAndPlacement(TFile& file)
+{
+    file.SkinWidth = 256;
+    file.SkinHeight = 128;
+    file.Scale[0] = file.Scale[1] = file.Scale[2] = 0.2f;
+    file.Translate[0] = file.Translate[1] = file.Translate[2] = -25;
+}
+
 } // namespace
 
 const std::vector<std::string>& PlayerFrameNames()
@@ -104,10 +114,7 @@ Tests::CMD2File BenchMD2(TModelSize size, unsigned int frames)
     const TLayout layout = LayoutOf(size, frames);
     const TSphere sphere = Sphere(layout);
     Tests::CMD2File file;
-    file.SkinWidth = 256;
-    file.SkinHeight = 128;
-    file.Scale[0] = file.Scale[1] = file.Scale[2] = 0.2f;
-    file.Translate[0] = file.Translate[1] = file.Translate[2] = -25;
+    SetSkinAndPlacement(file);
     file.Vertices = sphere.Vertices;
     for (unsigned int j = 0; j <= sphere.Stacks; ++j)
         for (unsigned int i = 0; i <= sphere.Slices; ++i)
@@ -129,10 +136,7 @@ Tests::CMDLFile BenchMDL(TModelSize size, unsigned int frames)
     const TLayout layout = LayoutOf(size, frames);
     const TSphere sphere = Sphere(layout);
     Tests::CMDLFile file;
-    file.SkinWidth = 256;
-    file.SkinHeight = 128;
-    file.Scale[0] = file.Scale[1] = file.Scale[2] = 0.2f;
-    file.Translate[0] = file.Translate[1] = file.Translate[2] = -25;
+    SetSkinAndPlacement(file);
     std::vector<std::uint8_t> skin(256 * 128);
     for (std::size_t i = 0; i < skin.size(); ++i)
         skin[i] = static_cast<std::uint8_t>(i / 256 + i % 256);

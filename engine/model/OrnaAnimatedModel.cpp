@@ -4,6 +4,7 @@
 
 #include "internal/AnimationTable.h"
 #include "internal/PackedVertex.h"
+#include "internal/ValueRanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,13 +26,15 @@ bool FitsFrames(const CAnimatedModel::TAnimation& animation, unsigned long frame
 // The checks of the constructor, which make every pose safe to compute.
 bool Fits(const CAnimatedModel::TKeyFrames& keyFrames, unsigned long vertexCount)
 {
-    if (keyFrames.Frames.empty() || keyFrames.Animations.empty() || keyFrames.CornerVertices.size() != vertexCount ||
-        keyFrames.Vertices.size() / keyFrames.Frames.size() != keyFrames.VertexCount ||
-        keyFrames.Vertices.size() % keyFrames.Frames.size() != 0)
+    if (keyFrames.Frames.empty() || keyFrames.Animations.empty() || keyFrames.CornerVertices.size() != vertexCount)
         return false;
-    for (std::uint32_t vertex : keyFrames.CornerVertices)
-        if (vertex >= keyFrames.VertexCount)
+    for (const CAnimatedModel::TKeyFrame& frame : keyFrames.Frames)
+        if (frame.FirstVertex > keyFrames.Vertices.size() ||
+            keyFrames.VertexCount > keyFrames.Vertices.size() - frame.FirstVertex)
             return false;
+    if (!keyFrames.CornerVertices.empty() &&
+        LargestOf(keyFrames.CornerVertices.data(), keyFrames.CornerVertices.size()) >= keyFrames.VertexCount)
+        return false;
     for (const CAnimatedModel::TAnimation& animation : keyFrames.Animations)
         if (!FitsFrames(animation, static_cast<unsigned long>(keyFrames.Frames.size())))
             return false;
@@ -199,7 +202,7 @@ void CAnimatedModel::Show(const TPose& pose)
 void CAnimatedModel::ShowFrame(unsigned long frame)
 {
     const TKeyFrame& keyFrame = m_KeyFrames.Frames[frame];
-    const TPackedVertex* vertices = &m_KeyFrames.Vertices[frame * m_KeyFrames.VertexCount];
+    const TPackedVertex* vertices = m_KeyFrames.Vertices.data() + keyFrame.FirstVertex;
     for (std::size_t i = 0; i < m_Pose.size(); ++i)
     {
         const TPackedVertex& vertex = vertices[m_KeyFrames.CornerVertices[i]];
@@ -212,8 +215,8 @@ void CAnimatedModel::ShowBlend(const TPose& pose)
 {
     const TKeyFrame& first = m_KeyFrames.Frames[pose.First];
     const TKeyFrame& second = m_KeyFrames.Frames[pose.Second];
-    const TPackedVertex* firstVertices = &m_KeyFrames.Vertices[pose.First * m_KeyFrames.VertexCount];
-    const TPackedVertex* secondVertices = &m_KeyFrames.Vertices[pose.Second * m_KeyFrames.VertexCount];
+    const TPackedVertex* firstVertices = m_KeyFrames.Vertices.data() + first.FirstVertex;
+    const TPackedVertex* secondVertices = m_KeyFrames.Vertices.data() + second.FirstVertex;
     for (std::size_t i = 0; i < m_Pose.size(); ++i)
     {
         const std::uint32_t vertex = m_KeyFrames.CornerVertices[i];

@@ -17,9 +17,10 @@
 // by its intervals; single frames play at 10 a second.
 //
 // The key frames are kept as the files store them, 4 bytes a vertex and a frame (coordinates compressed to a
-// byte per axis, an index into the formats' table of 162 normals) with a scale and a translation per frame;
-// besides them the model keeps one decoded pose (its vertices as they are in the buffer) and, for each of its
-// vertices, which key-frame vertex it shows.
+// byte per axis, an index into the formats' table of 162 normals) with a scale and a translation per frame; the
+// MD2 loader hands over the file it read, whose frames stay where the file has them. Besides them the model keeps
+// one decoded pose (its vertices as they are in the buffer) and, for each of its vertices, which key-frame vertex
+// it shows.
 #pragma once
 
 #include <Orna/OrnaExport.h>
@@ -56,6 +57,8 @@ public:
     {
         CVector3<float> Scale;
         CVector3<float> Translate;
+        // Where the frame's vertices start in TKeyFrames::Vertices.
+        unsigned long FirstVertex;
     };
 
     // Frames [FirstFrame, FirstFrame + FrameCount) played in order. Each lasts 1 / FramesPerSecond seconds,
@@ -74,7 +77,8 @@ public:
     {
         unsigned long VertexCount; // of each key frame
         std::vector<TKeyFrame> Frames;
-        // VertexCount of them for each frame, frame after frame.
+        // VertexCount of them for each frame, from the frame's FirstVertex on. Records that no frame covers are
+        // never read: they are the rest of a file kept whole, as the MD2 loader keeps it.
         std::vector<TPackedVertex> Vertices;
         // For each vertex of the model, the key-frame vertex whose place and normal it takes.
         std::vector<std::uint32_t> CornerVertices;

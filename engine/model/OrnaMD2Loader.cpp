@@ -13,8 +13,7 @@ CModel* CMD2Loader::LoadFromFile(const std::string& Filename)
     TModelMesh mesh;
     try
     {
-        const TFileBytes file = ReadModelFile(Filename);
-        mesh = DecodeMD2(file.Data.get(), file.Size, WhiteVertexColor());
+        mesh = DecodeMD2(ReadModelFile(Filename), WhiteVertexColor());
     }
     catch (const CBadModelFile& e)
     {

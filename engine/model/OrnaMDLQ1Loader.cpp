@@ -14,8 +14,7 @@ CModel* CMDLQ1Loader::LoadFromFile(const std::string& Filename)
     TModelMesh mesh;
     try
     {
-        const TFileBytes file = ReadModelFile(Filename);
-        mesh = DecodeMDLQ1(file.Data.get(), file.Size, WhiteVertexColor());
+        mesh = DecodeMDLQ1(ReadModelFile(Filename), WhiteVertexColor());
     }
     catch (const CBadModelFile& e)
     {

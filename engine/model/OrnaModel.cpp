@@ -4,6 +4,8 @@
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaTexture.h>
 
+#include "internal/ValueRanges.h"
+
 #include <algorithm>
 
 namespace Orna {
@@ -22,9 +24,11 @@ CModel::CModel(const TVertex* pVertices, unsigned long NbVertices, const unsigne
 {
     ORNA_ASSERT(pVertices != NULL);
     ORNA_ASSERT(pIndices != NULL);
-    // An index beyond the vertex buffer would make the render system read outside it.
-    for (unsigned long i = 0; i < NbIndices; ++i)
-        ORNA_ASSERT(pIndices[i] < NbVertices);
+    // An index beyond the vertex buffer would make the render system read outside it. The largest is looked for
+    // first, many at a time, and only then the first one beyond.
+    if (LargestOf(pIndices, NbIndices) >= NbVertices)
+        for (unsigned long i = 0; i < NbIndices; ++i)
+            ORNA_ASSERT(pIndices[i] < NbVertices);
 
     IRenderSystem& renderSystem = ActiveRenderSystem();
     m_Declaration = CSmartPtr<IDeclaration>(

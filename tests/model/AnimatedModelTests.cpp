@@ -161,6 +161,9 @@ TEST_F(AnimatedModel, FrameNamesMakeTheAnimations)
          {"run1", "run2", "run1", "run2"},
          {{"run", 0, 2, 10, {}}, {"run_2", 2, 2, 10, {}}}},
         {"names without a stem", {"", "007", "008"}, {{"#0", 0, 1, 10, {}}, {"#1", 1, 2, 10, {}}}},
+        {"names that frames took before they came back",
+         {"x_201", "x_301", "x", "x"},
+         {{"x_2", 0, 1, 10, {}}, {"x_3", 1, 1, 10, {}}, {"x", 2, 1, 10, {}}, {"x_4", 3, 1, 10, {}}}},
         {"one frame", {"frame001"}, {{"frame", 0, 1, 10, {}}}},
     };
     for (const auto& c : cases)
@@ -216,6 +219,28 @@ TEST_F(AnimatedModel, PoseIsInterpolatedBetweenFramesAsTimeGoesByLoopingOrHoldin
         ExpectFirstCorner(model, c.Along, what);
         EXPECT_EQ(c.Ended, model.HasEnded()) << what;
         EXPECT_EQ(c.Loop, model.IsLooping()) << what;
+    }
+}
+
+TEST_F(AnimatedModel, FramesAnywhereInTheFileGiveTheSamePoses)
+{
+    // Writers put the frames at a multiple of 4 bytes into the file, where the model keeps them in the bytes it
+    // read; frames elsewhere are copied out of them.
+    const CMD2File file = MovingTriangle();
+    const std::size_t frames = CMD2File::HEADER_SIZE + 4 * file.TexCoords.size() + 12 * file.Triangles.size();
+    for (std::size_t padding = 0; padding < 4; ++padding)
+    {
+        std::vector<unsigned char> bytes = file.Bytes();
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(frames), padding, 0);
+        bytes = Tests::Patched(bytes, CMD2File::OFS_FRAMES, static_cast<std::int32_t>(frames + padding));
+        CAnimatedModel& model = LoadAnimated("padded.md2", bytes);
+        const std::string what = "frames " + std::to_string(padding) + " bytes further";
+        ExpectFirstCorner(model, 0, what + ", built");
+        model.Play("move", true);
+        model.Advance(50);
+        ExpectFirstCorner(model, 0.5f, what + ", half way");
+        model.Advance(50);
+        ExpectFirstCorner(model, 1, what + ", second frame");
     }
 }
 

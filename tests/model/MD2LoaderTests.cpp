@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace Orna;
 using Tests::CMD2File;
@@ -247,6 +249,40 @@ TEST_F(MD2Loader, MalformedFilesAreRefusedWithWhatIsWrongAndNothingIsBuilt)
             << c.Name;
 }
 
+TEST_F(MD2Loader, NormalIndexBeyondTheTableIsFoundAtAnyVertexOfAnyFrame)
+{
+    // 21 vertices a frame: the check takes the records 16 at a time, then one by one. The coordinates are 255 in
+    // every record, so that only a normal index can make it refuse the file.
+    CMD2File file;
+    for (int t = 0; t < 7; ++t)
+        file.AddTriangle({{{255, 255, 255, 161}, {0, 0}}, {{255, 255, 255, 0}, {0, 0}}, {{255, 255, 255, 80}, {0, 0}}});
+    file.AddFrame("frame002");
+    file.AddFrame("frame003");
+    EXPECT_EQ("no exception", LoadFailure("fine.md2", file.Bytes()));
+
+    const struct
+    {
+        std::size_t Frame;
+        std::size_t Vertex;
+        std::uint8_t Normal;
+        std::string Message;
+    } cases[] = {
+        {0, 0, 162, "Vertex 0 has the normal index 162, beyond the 162 normals"},
+        {0, 15, 255, "Vertex 15 has the normal index 255, beyond the 162 normals"},
+        {0, 20, 163, "Vertex 20 has the normal index 163, beyond the 162 normals"},
+        {1, 8, 200, "Vertex 8 of frame 1 has the normal index 200, beyond the 162 normals"},
+        {2, 16, 162, "Vertex 16 of frame 2 has the normal index 162, beyond the 162 normals"},
+        {2, 3, 255, "Vertex 3 of frame 2 has the normal index 255, beyond the 162 normals"},
+    };
+    for (const auto& c : cases)
+    {
+        CMD2File broken = file;
+        (c.Frame == 0 ? broken.Vertices : broken.MoreFrames[c.Frame - 1].Vertices)[c.Vertex].Normal = c.Normal;
+        EXPECT_TRUE(Refuses("bad.md2", broken.Bytes(), "CMD2Loader::LoadFromFile", "OrnaMD2Loader", c.Message))
+            << c.Message;
+    }
+}
+
 TEST_F(MD2Loader, RefusalIsLogged)
 {
     Log().Clear();
@@ -256,12 +292,16 @@ TEST_F(MD2Loader, RefusalIsLogged)
                                           "of 'bad.md2' (OrnaMD2Loader, L"));
 }
 
-TEST_F(MD2Loader, FileThatCannotBeOpenedIsRefused)
+TEST_F(MD2Loader, MissingFileFolderOrPipeIsRefusedAsNotOpenedWithoutWaitingForAWriter)
 {
+    std::filesystem::create_directory("folder.md2");
+    ASSERT_EQ(0, mkfifo("pipe.md2", 0644));
     CMD2Loader loader;
-    EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { loader.LoadFromFile("missing.md2"); })
-                      .find(Tests::LoaderFailureText("CMD2Loader::LoadFromFile", "OrnaMD2Loader", "missing.md2",
-                                                     "The file cannot be opened")));
+    for (const char* file : {"missing.md2", "folder.md2", "pipe.md2"})
+        EXPECT_EQ(0u, Tests::FailureMessage<CLoadingFailed>([&] { loader.LoadFromFile(file); })
+                          .find(Tests::LoaderFailureText("CMD2Loader::LoadFromFile", "OrnaMD2Loader", file,
+                                                         "The file cannot be opened")))
+            << file;
 }
 
 TEST_F(MD2Loader, RootRegistersBothModelLoadersForTheirExtensionsAndNeitherSaves)

@@ -3,6 +3,7 @@
 #include "AnimationTable.h"
 
 #include <string>
+#include <utility>
 
 namespace Orna {
 
@@ -88,46 +89,77 @@ const unsigned char* TriangleBlock(CModelFileReader& reader, const THeader& head
     return block;
 }
 
-// Frame `frame` from its header's bytes, the vertices following them.
-void SetFrame(const unsigned char* bytes, std::size_t frame, CAnimatedModel::TKeyFrames& keyFrames,
-              std::vector<TFrameEntry>& entries)
-{
-    keyFrames.Frames[frame] = {CVector3<float>(LoadFloat(bytes), LoadFloat(bytes + 4), LoadFloat(bytes + 8)),
-                               CVector3<float>(LoadFloat(bytes + 12), LoadFloat(bytes + 16), LoadFloat(bytes + 20))};
-    entries[frame] = {FrameName(bytes + 24, 16), 1, {}};
-    SetFrameVertices(keyFrames, bytes + FRAME_HEADER_SIZE, frame);
-}
-
-// The frames after the first, which the reader has read, at the header's frame size from each other.
-void ReadLaterFrames(CModelFileReader& reader, const THeader& header, CAnimatedModel::TKeyFrames& keyFrames,
-                     std::vector<TFrameEntry>& entries)
+// The frame size that frames after the first must be at, from each other.
+std::size_t CheckedFrameSize(const THeader& header)
 {
     const std::size_t frameSize = FRAME_HEADER_SIZE + 4 * header.NumVertices;
     if (header.FrameSize < 0 || static_cast<std::size_t>(header.FrameSize) != frameSize)
         throw CBadModelFile("The frame size is " + std::to_string(header.FrameSize) + " bytes, not the " +
                             std::to_string(frameSize) + " of a frame of " + std::to_string(header.NumVertices) +
                             " vertices");
-    reader.Begin("frames");
-    const unsigned char* block = reader.Block(header.NumFrames - 1, frameSize);
-    SizeForFrames(keyFrames, header.NumFrames);
-    entries.resize(header.NumFrames);
-    for (std::size_t frame = 1; frame < header.NumFrames; ++frame)
-        SetFrame(block + (frame - 1) * frameSize, frame, keyFrames, entries);
+    return frameSize;
 }
 
-CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& header)
+// The first frame, checked to be in the file with its vertices, then the frames after it, which follow it at the
+// frame size, checked likewise.
+const unsigned char* FramesBlock(CModelFileReader& reader, const THeader& header)
 {
+    reader.Seek(header.FramesOffset, "first frame");
+    const unsigned char* frames = reader.Block(1, FRAME_HEADER_SIZE);
+    reader.Block(header.NumVertices, 4);
+    CheckFrameVertices(frames + FRAME_HEADER_SIZE, header.NumVertices, 0);
+    if (header.NumFrames == 1)
+        return frames;
+    const std::size_t frameSize = CheckedFrameSize(header);
+    reader.Begin("frames");
+    reader.Block(header.NumFrames - 1, frameSize);
+    CheckFrameVertices(frames + frameSize + FRAME_HEADER_SIZE, header.NumVertices, 1, header.NumFrames - 1, frameSize);
+    return frames;
+}
+
+// The frames' vertices where the file has them, when its records hold them (the frames start at a multiple of 4
+// bytes in the file, as writers lay files out); copied out one frame after the other otherwise.
+void KeepVertices(TFileBytes& file, const unsigned char* frames, std::size_t frameSize,
+                  CAnimatedModel::TKeyFrames& keyFrames)
+{
+    const unsigned char* records = reinterpret_cast<const unsigned char*>(file.Records.data());
+    const std::size_t first = static_cast<std::size_t>(frames - records) + FRAME_HEADER_SIZE;
+    const std::size_t count = keyFrames.Frames.size();
+    if (first % 4 == 0)
+    {
+        for (std::size_t frame = 0; frame < count; ++frame)
+            keyFrames.Frames[frame].FirstVertex = static_cast<unsigned long>((first + frame * frameSize) / 4);
+        keyFrames.Vertices = std::move(file.Records);
+        return;
+    }
+    SizeForFrames(keyFrames, count);
+    for (std::size_t frame = 0; frame < count; ++frame)
+    {
+        keyFrames.Frames[frame].FirstVertex = static_cast<unsigned long>(frame * keyFrames.VertexCount);
+        CopyFrameVertices(keyFrames, frames + frame * frameSize + FRAME_HEADER_SIZE, frame);
+    }
+}
+
+// Every frame's scale, translation and name, and its vertices, checked; the key frames may take the file's records
+// over as their vertices.
+CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& header, TFileBytes& file)
+{
+    const unsigned char* frames = FramesBlock(reader, header);
+    const std::size_t frameSize = FRAME_HEADER_SIZE + 4 * header.NumVertices;
     CAnimatedModel::TKeyFrames keyFrames;
     keyFrames.VertexCount = static_cast<unsigned long>(header.NumVertices);
-    reader.Seek(header.FramesOffset, "first frame");
-    const unsigned char* first = reader.Block(1, FRAME_HEADER_SIZE);
-    reader.Block(header.NumVertices, 4);
-    SizeForFrames(keyFrames, 1);
-    std::vector<TFrameEntry> entries(1);
-    SetFrame(first, 0, keyFrames, entries);
-    if (header.NumFrames > 1)
-        ReadLaterFrames(reader, header, keyFrames, entries);
+    keyFrames.Frames.resize(header.NumFrames);
+    std::vector<TFrameEntry> entries(header.NumFrames);
+    for (std::size_t frame = 0; frame < header.NumFrames; ++frame)
+    {
+        const unsigned char* bytes = frames + frame * frameSize;
+        keyFrames.Frames[frame] = {CVector3<float>(LoadFloat(bytes), LoadFloat(bytes + 4), LoadFloat(bytes + 8)),
+                                   CVector3<float>(LoadFloat(bytes + 12), LoadFloat(bytes + 16), LoadFloat(bytes + 20)),
+                                   0};
+        entries[frame] = {FrameName(bytes + 24, 16), 1, {}};
+    }
     keyFrames.Animations = BuildAnimations(entries);
+    KeepVertices(file, frames, frameSize, keyFrames);
     return keyFrames;
 }
 
@@ -151,30 +183,25 @@ void BuildMesh(const THeader& header, const unsigned char* texCoords, const unsi
     const std::vector<CVector2<float>> decoded = DecodeTexCoords(header, texCoords);
     const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
-    for (std::size_t t = 0; t < header.NumTriangles; ++t)
+    for (std::size_t c = 0; c < 3 * header.NumTriangles; ++c)
     {
-        const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
-        std::uint32_t vertices[3];
-        CVector2<float> corners[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            vertices[k] = LoadUnsignedShort(triangle + 2 * k);
-            corners[k] = decoded[LoadUnsignedShort(triangle + 6 + 2 * k)];
-        }
-        SetTriangle(mesh, t, vertices, frame, color, corners);
+        const unsigned char* triangle = triangles + TRIANGLE_SIZE * (c / 3);
+        const std::uint32_t vertex = LoadUnsignedShort(triangle + 2 * (c % 3));
+        SetCorner(mesh, c, vertex, frame[vertex], color, decoded[LoadUnsignedShort(triangle + 6 + 2 * (c % 3))]);
     }
 }
 
 } // namespace
 
-TModelMesh DecodeMD2(const unsigned char* File, std::size_t Size, std::uint32_t Color)
+TModelMesh DecodeMD2(TFileBytes File, std::uint32_t Color)
 {
-    CModelFileReader reader(File, Size);
+    CModelFileReader reader(File.Data(), File.Size);
     const THeader header = ReadHeader(reader);
     const unsigned char* texCoords = TexCoordBlock(reader, header);
     const unsigned char* triangles = TriangleBlock(reader, header);
     TModelMesh mesh;
-    mesh.KeyFrames = ReadFrames(reader, header);
+    // The blocks stay where they are when the file's records move to the key frames.
+    mesh.KeyFrames = ReadFrames(reader, header, File);
     BuildMesh(header, texCoords, triangles, Color, mesh);
     return mesh;
 }

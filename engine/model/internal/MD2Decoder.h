@@ -11,12 +11,12 @@
 
 #include "ModelMesh.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace Orna {
 
-// The file is the Size bytes at File; `Color` is every vertex's colour.
-TModelMesh DecodeMD2(const unsigned char* File, std::size_t Size, std::uint32_t Color);
+// `Color` is every vertex's colour. The mesh's key frames keep the file's records as their vertices when the
+// frames lie at a multiple of 4 bytes in the file.
+TModelMesh DecodeMD2(TFileBytes File, std::uint32_t Color);
 
 } // namespace Orna

@@ -197,9 +197,12 @@ CAnimatedModel::TKeyFrames ReadFrames(CModelFileReader& reader, const THeader& h
         frames.Name = FrameName(block + FRAME_NAME_OFFSET, FRAME_NAME_SIZE);
         for (std::size_t i = 0; i < frames.FrameCount; ++i, ++frame)
         {
+            const unsigned char* vertices = block + i * frameSize + FRAME_HEADER_SIZE;
+            CheckFrameVertices(vertices, header.NumVertices, frame);
             SizeForFrames(keyFrames, frame + 1);
-            keyFrames.Frames[frame] = {header.Scale, header.Translate};
-            SetFrameVertices(keyFrames, block + i * frameSize + FRAME_HEADER_SIZE, frame);
+            keyFrames.Frames[frame] = {header.Scale, header.Translate,
+                                       static_cast<unsigned long>(frame * header.NumVertices)};
+            CopyFrameVertices(keyFrames, vertices, frame);
         }
         entries.push_back(std::move(frames));
     }
@@ -223,26 +226,21 @@ void BuildTriangles(const THeader& header, const unsigned char* texCoords, const
 {
     const std::vector<TDecodedVertex> frame = DecodeFirstFrame(mesh.KeyFrames);
     SizeForTriangles(mesh, header.NumTriangles);
-    for (std::size_t t = 0; t < header.NumTriangles; ++t)
+    for (std::size_t c = 0; c < 3 * header.NumTriangles; ++c)
     {
-        const unsigned char* triangle = triangles + TRIANGLE_SIZE * t;
+        const unsigned char* triangle = triangles + TRIANGLE_SIZE * (c / 3);
+        const std::uint32_t vertex = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * (c % 3)));
         const bool facesFront = LoadInt(triangle) != 0;
-        std::uint32_t vertices[3];
-        CVector2<float> corners[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            vertices[k] = static_cast<std::uint32_t>(LoadInt(triangle + 4 + 4 * k));
-            corners[k] = TexCoordsOf(texCoords + TEXCOORD_SIZE * vertices[k], facesFront, header);
-        }
-        SetTriangle(mesh, t, vertices, frame, color, corners);
+        SetCorner(mesh, c, vertex, frame[vertex], color,
+                  TexCoordsOf(texCoords + TEXCOORD_SIZE * vertex, facesFront, header));
     }
 }
 
 } // namespace
 
-TModelMesh DecodeMDLQ1(const unsigned char* File, std::size_t Size, std::uint32_t Color)
+TModelMesh DecodeMDLQ1(const TFileBytes& File, std::uint32_t Color)
 {
-    CModelFileReader reader(File, Size);
+    CModelFileReader reader(File.Data(), File.Size);
     const THeader header = ReadHeader(reader);
     const unsigned char* skin = ReadSkins(reader, header);
     const unsigned char* texCoords = TexCoordBlock(reader, header);

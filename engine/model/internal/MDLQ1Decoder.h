@@ -13,12 +13,11 @@
 
 #include "ModelMesh.h"
 
-#include <cstddef>
 #include <cstdint>
 
 namespace Orna {
 
-// The file is the Size bytes at File; `Color` is every vertex's colour.
-TModelMesh DecodeMDLQ1(const unsigned char* File, std::size_t Size, std::uint32_t Color);
+// `Color` is every vertex's colour. The key frames are copied out of the file.
+TModelMesh DecodeMDLQ1(const TFileBytes& File, std::uint32_t Color);
 
 } // namespace Orna

@@ -2,8 +2,10 @@
 
 #include "NormalTable.h"
 #include "PackedVertex.h"
+#include "ValueRanges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace Orna {
@@ -22,26 +24,49 @@ namespace {
 
 } // namespace
 
+TFileBytes FileBytesOfSize(std::size_t Size, std::size_t Slack)
+{
+    static_assert(sizeof(CAnimatedModel::TPackedVertex) == 4, "key-frame vertices are kept as the files store them");
+    // Records are built uninitialised: nothing is written before the file is.
+    return {std::vector<CAnimatedModel::TPackedVertex>((Slack + Size + 3) / 4), 0, Size};
+}
+
+TFileBytes CopyOfFile(const unsigned char* Bytes, std::size_t Size)
+{
+    TFileBytes file = FileBytesOfSize(Size, 0);
+    if (Size > 0)
+        std::memcpy(file.Records.data(), Bytes, Size);
+    return file;
+}
+
+void CheckFrameVertices(const unsigned char* Bytes, std::size_t Count, std::size_t Frame, std::size_t Frames,
+                        std::size_t Stride)
+{
+    if (HasTableNormals(Bytes, Count, Frames, Stride))
+        return;
+    for (std::size_t f = 0; f < Frames; ++f)
+        if (!HasTableNormals(Bytes + f * Stride, Count, 1, 0))
+            RefuseNormal(Bytes + f * Stride, Frame + f);
+}
+
 void SizeForFrames(CAnimatedModel::TKeyFrames& KeyFrames, std::size_t Frames)
 {
     KeyFrames.Frames.resize(Frames);
     KeyFrames.Vertices.resize(Frames * KeyFrames.VertexCount);
 }
 
-void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame)
+void CopyFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame)
 {
-    static_assert(sizeof(CAnimatedModel::TPackedVertex) == 4, "key-frame vertices are kept as the files store them");
-    const std::size_t count = KeyFrames.VertexCount;
-    unsigned char* destination = reinterpret_cast<unsigned char*>(KeyFrames.Vertices.data() + Frame * count);
-    if (!CopyVertexRecords(Bytes, count, destination))
-        RefuseNormal(Bytes, Frame);
+    std::memcpy(KeyFrames.Vertices.data() + KeyFrames.Frames[Frame].FirstVertex, Bytes, 4 * KeyFrames.VertexCount);
 }
 
 std::vector<TDecodedVertex> DecodeFirstFrame(const CAnimatedModel::TKeyFrames& KeyFrames)
 {
+    const CAnimatedModel::TKeyFrame& frame = KeyFrames.Frames[0];
+    const CAnimatedModel::TPackedVertex* vertices = KeyFrames.Vertices.data() + frame.FirstVertex;
     std::vector<TDecodedVertex> decoded(KeyFrames.VertexCount);
     for (std::size_t i = 0; i < decoded.size(); ++i)
-        decoded[i] = {UnpackPosition(KeyFrames.Frames[0], KeyFrames.Vertices[i]), UnpackNormal(KeyFrames.Vertices[i])};
+        decoded[i] = {UnpackPosition(frame, vertices[i]), UnpackNormal(vertices[i])};
     return decoded;
 }
 

@@ -35,14 +35,37 @@ struct TModelMesh
     CAnimatedModel::TKeyFrames KeyFrames;
 };
 
-// Sizes the key frames' arrays for that many frames of VertexCount vertices, to be filled by SetFrameVertices.
+// A model file in memory: its Size bytes from byte Start of Records on, Start a multiple of 4. It is held in records
+// of 4 bytes so that key frames can stay where the file has them; the bytes around it are left as they are.
+struct TFileBytes
+{
+    std::vector<CAnimatedModel::TPackedVertex> Records;
+    std::size_t Start;
+    std::size_t Size;
+
+    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(Records.data()) + Start; }
+};
+
+// Records for a file of that many bytes with room for up to Slack bytes before it, uninitialised; Start is 0.
+TFileBytes FileBytesOfSize(std::size_t Size, std::size_t Slack);
+// The bytes copied into a TFileBytes.
+TFileBytes CopyOfFile(const unsigned char* Bytes, std::size_t Size);
+
+// Checks the normal indices of `Frames` frames of Count vertex records of 4 bytes, the first frame's at `Bytes`
+// and each next one Stride bytes further, the first being frame `Frame` of the file; CBadModelFile naming the first
+// vertex whose index the table does not have, and its frame from frame 1 on.
+void CheckFrameVertices(const unsigned char* Bytes, std::size_t Count, std::size_t Frame, std::size_t Frames = 1,
+                        std::size_t Stride = 0);
+
+// Sizes the key frames' arrays for that many frames of VertexCount vertices each, to be filled by
+// CopyFrameVertices with each frame's vertices one frame after the other.
 void SizeForFrames(CAnimatedModel::TKeyFrames& KeyFrames, std::size_t Frames);
 
-// Sets the vertices of that frame from `Bytes`, VertexCount records of 4 bytes checked to be in the file;
-// CBadModelFile when one has a normal index the table does not have, naming the frame from frame 1 on.
-void SetFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
+// Copies the vertices of that frame from `Bytes`, VertexCount records of 4 bytes checked to be in the file, to
+// the frame's FirstVertex.
+void CopyFrameVertices(CAnimatedModel::TKeyFrames& KeyFrames, const unsigned char* Bytes, std::size_t Frame);
 
-// Sizes the mesh's arrays for that many triangles, to be filled by SetTriangle.
+// Sizes the mesh's arrays for that many triangles, to be filled by SetCorner.
 void SizeForTriangles(TModelMesh& Mesh, std::size_t Triangles);
 
 // The key-frame vertices of frame 0 decoded once, for all the corners that share them.
@@ -53,22 +76,20 @@ struct TDecodedVertex
 };
 std::vector<TDecodedVertex> DecodeFirstFrame(const CAnimatedModel::TKeyFrames& KeyFrames);
 
-// Triangle t of the mesh from the key-frame vertices of its corners, decoded in frame 0, with their colour and
-// texture coordinates: three vertices, their indices in reversed order and their key-frame vertices.
-inline void SetTriangle(TModelMesh& Mesh, std::size_t t, const std::uint32_t (&FrameVertices)[3],
-                        const std::vector<TDecodedVertex>& Decoded, std::uint32_t Color,
-                        const CVector2<float> (&TexCoords)[3])
+// Corner c of the mesh, of triangle c / 3: its vertex from key-frame vertex `FrameVertex` decoded in frame 0, with
+// its colour and texture coordinates, its index in reversed order within the triangle, and its key-frame vertex.
+// The vertex is written member by member where it stands: one built aside and copied in is read back before its
+// stores are done.
+inline void SetCorner(TModelMesh& Mesh, std::size_t c, std::uint32_t FrameVertex, const TDecodedVertex& Decoded,
+                      std::uint32_t Color, const CVector2<float>& TexCoords)
 {
-    CModel::TVertex* vertices = &Mesh.Vertices[3 * t];
-    unsigned short* indices = &Mesh.Indices[3 * t];
-    std::uint32_t* corners = &Mesh.KeyFrames.CornerVertices[3 * t];
-    for (int k = 0; k < 3; ++k)
-    {
-        const TDecodedVertex& vertex = Decoded[FrameVertices[k]];
-        vertices[k] = {vertex.Position, vertex.Normal, Color, TexCoords[k]};
-        indices[k] = static_cast<unsigned short>(3 * t + 2 - k);
-        corners[k] = FrameVertices[k];
-    }
+    CModel::TVertex& vertex = Mesh.Vertices[c];
+    vertex.Position = Decoded.Position;
+    vertex.Normal = Decoded.Normal;
+    vertex.Color = Color;
+    vertex.TexCoords = TexCoords;
+    Mesh.Indices[c] = static_cast<unsigned short>(c - c % 3 + 2 - c % 3);
+    Mesh.KeyFrames.CornerVertices[c] = FrameVertex;
 }
 
 // The checks of a header's fields that both formats make; CBadModelFile when the value is not one that a model

@@ -1,5 +1,8 @@
 #include "WholeFiles.h"
 
+#include "foundation/internal/RegularFile.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -10,42 +13,6 @@
 namespace Orna {
 
 namespace {
-
-// A file descriptor, closed when it goes.
-class CDescriptor
-{
-public:
-    explicit CDescriptor(int descriptor) : m_Descriptor(descriptor) {}
-    ~CDescriptor()
-    {
-        if (m_Descriptor >= 0)
-            close(m_Descriptor);
-    }
-    CDescriptor(const CDescriptor&) = delete;
-    CDescriptor& operator=(const CDescriptor&) = delete;
-
-    int Get() const { return m_Descriptor; }
-
-private:
-    int m_Descriptor;
-};
-
-bool ReadUpTo(int descriptor, std::size_t limit, std::string& bytes)
-{
-    char buffer[65536];
-    while (bytes.size() <= limit)
-    {
-        const ssize_t count = read(descriptor, buffer, sizeof(buffer));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return true;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    return true;
-}
 
 bool WriteAll(int file, const std::string& contents)
 {
@@ -74,14 +41,33 @@ mode_t UsualFileMode()
 
 TFileRead ReadRegularFile(const std::string& path, std::size_t limit, std::string& bytes)
 {
-    const CDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    struct stat status;
-    if (file.Get() < 0 || fstat(file.Get(), &status) != 0)
+    CRegularFile file(path);
+    switch (file.State())
+    {
+    case CRegularFile::FILE_NOT_OPENED:
         return FILE_NOT_OPENED;
-    if (!S_ISREG(status.st_mode))
+    case CRegularFile::FILE_NOT_REGULAR:
         return FILE_NOT_REGULAR;
-    bytes.clear();
-    return ReadUpTo(file.Get(), limit, bytes) ? FILE_READ : FILE_NOT_OPENED;
+    case CRegularFile::FILE_OPENED:
+        break;
+    }
+    // Sized by the size the system reports and one byte more, so that a file that has grown since shows; grown
+    // again while it fills up, to the limit at most.
+    const std::size_t capacity = limit + 1;
+    bytes.assign(std::min(file.Size() + 1, capacity), '\0');
+    for (std::size_t done = 0;;)
+    {
+        std::size_t read;
+        if (!file.ReadUpTo(&bytes[done], bytes.size() - done, read))
+            return FILE_NOT_OPENED;
+        done += read;
+        if (done < bytes.size() || bytes.size() == capacity)
+        {
+            bytes.resize(done);
+            return FILE_READ;
+        }
+        bytes.resize(std::min(capacity, 2 * bytes.size()));
+    }
 }
 
 bool ReplaceFile(const std::string& path, const std::string& contents)

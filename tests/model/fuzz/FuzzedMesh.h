@@ -61,22 +61,28 @@ inline void CheckKeyFrames(const TModelMesh& mesh)
 {
     const CAnimatedModel::TKeyFrames& keyFrames = mesh.KeyFrames;
     Require(!keyFrames.Frames.empty(), "a frame at least");
-    Require(keyFrames.Vertices.size() == keyFrames.VertexCount * keyFrames.Frames.size(), "every frame's vertices");
+    for (const CAnimatedModel::TKeyFrame& frame : keyFrames.Frames)
+    {
+        Require(frame.FirstVertex <= keyFrames.Vertices.size() &&
+                    keyFrames.VertexCount <= keyFrames.Vertices.size() - frame.FirstVertex,
+                "every frame's vertices");
+        for (std::size_t i = 0; i < keyFrames.VertexCount; ++i)
+            Require(keyFrames.Vertices[frame.FirstVertex + i].Normal < NORMAL_COUNT,
+                    "normals in every frame from the table");
+    }
     Require(keyFrames.CornerVertices.size() == mesh.Vertices.size(), "a key-frame vertex a corner");
     for (std::uint32_t vertex : keyFrames.CornerVertices)
         Require(vertex < keyFrames.VertexCount, "corners address key-frame vertices");
-    for (const CAnimatedModel::TPackedVertex& vertex : keyFrames.Vertices)
-        Require(vertex.Normal < NORMAL_COUNT, "normals in every frame from the table");
     CheckAnimations(keyFrames);
 }
 
 // One run of a fuzz target: the bytes decoded as a file of the decoder's format.
-inline int DecodeAndCheck(const std::uint8_t* Data, std::size_t Size,
-                          TModelMesh (*Decode)(const unsigned char*, std::size_t, std::uint32_t))
+template <class TDecode>
+int DecodeAndCheck(const std::uint8_t* Data, std::size_t Size, TDecode Decode)
 {
     try
     {
-        const TModelMesh mesh = Decode(Data, Size, 0xFFFFFFFFu);
+        const TModelMesh mesh = Decode(CopyOfFile(Data, Size), 0xFFFFFFFFu);
         CheckMesh(mesh);
         CheckKeyFrames(mesh);
     }

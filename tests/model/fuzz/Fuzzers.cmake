@@ -6,6 +6,7 @@ set(model_decoders
     ${model_dir}/internal/MDLQ1Decoder.cpp
     ${model_dir}/internal/ModelFileReader.cpp
     ${model_dir}/internal/ModelMesh.cpp
+    ${model_dir}/internal/ValueRanges.cpp
     ${model_dir}/internal/NormalTable.cpp
     ${model_dir}/internal/QuakePalette.cpp)
 
