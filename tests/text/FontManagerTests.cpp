@@ -19,6 +19,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace Orna;
 using Tests::CTextTest;
 using Tests::DEJAVU_SANS;
@@ -777,6 +779,7 @@ TEST_F(FontManager, LoadFailuresNameTheFileAndLeaveTheFontsAsTheyWere)
                                    "DWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\nFF\n81\n81\n81\n81\n81\n81\nFF\nENDCHAR\n"
                                    "ENDFONT\n");
     WriteFontWithBrokenDefaultGlyph("broken.ttf");
+    ASSERT_EQ(0, mkfifo("pipe.ttf", 0644));
     Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
     const unsigned int height = Fonts().GetFontHeight("Font");
     const std::vector<TQuad> before = DrawQuads(CHARACTER_SET);
@@ -793,6 +796,8 @@ TEST_F(FontManager, LoadFailuresNameTheFileAndLeaveTheFontsAsTheyWere)
         {"missing.ttf", 14, "CMediaManager::FindMedia", "File not found in the research directories",
          "OrnaMediaManager"},
         {"text.ttf", 14, load, "FreeType2 error : Could not load font file", "OrnaFontManager"},
+        // Refused without waiting for a writer.
+        {"pipe.ttf", 14, load, "FreeType2 error : Could not load font file", "OrnaFontManager"},
         {"bitmap.bdf", 8, load, "FreeType2 error : Error setting font size", "OrnaFontManager"},
         {DEJAVU_SANS, 251, load, "A glyph of this font size is too wide for the font texture (advance over 250 pixels)",
          "OrnaFontManager"},

@@ -1,5 +1,7 @@
 #include "GlyphAtlas.h"
 
+#include "foundation/internal/RegularFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -370,7 +372,9 @@ TGlyphAtlas MakeGlyphAtlas(const std::string& Path, int Size)
 {
     const TFreeType freeType = InitFreeType();
     FT_Face face = nullptr;
-    const FT_Error opened = FT_New_Face(freeType.get(), Path.c_str(), 0, &face);
+    // FreeType would wait for a writer on a pipe.
+    const bool regular = CRegularFile(Path).State() != CRegularFile::FILE_NOT_REGULAR;
+    const FT_Error opened = regular ? FT_New_Face(freeType.get(), Path.c_str(), 0, &face) : FT_Err_Cannot_Open_Stream;
     return MakeAtlas(CheckFace(opened, face, Size));
 }
 

@@ -48,7 +48,8 @@ struct TGlyphAtlas
     std::vector<unsigned char> Coverage;      // FONT_ATLAS_WIDTH x TextureHeight bytes, top row first
 };
 
-// The atlas of the font file at Path, opened by FreeType itself.
+// The atlas of the font file at Path, opened by FreeType itself. A folder, a pipe or a device is refused as a file
+// FreeType cannot open, without waiting for a writer.
 TGlyphAtlas MakeGlyphAtlas(const std::string& Path, int Size);
 
 // The atlas of the font file whose bytes are File.

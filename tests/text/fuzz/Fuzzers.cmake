@@ -10,6 +10,7 @@ orna_fuzz_tool(FontFuzzCorpus
     LIBRARIES PkgConfig::FUZZ_FREETYPE)
 orna_fuzzer(FontAtlasFuzzer
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/FontAtlasFuzzer.cpp ${text_dir}/internal/GlyphAtlas.cpp
-    INCLUDES ${text_dir}
+        ${ORNA_SOURCE_DIR}/engine/foundation/internal/RegularFile.cpp
+    INCLUDES ${text_dir} ${ORNA_SOURCE_DIR}/engine
     LIBRARIES PkgConfig::FUZZ_FREETYPE
     SEED_TOOL FontFuzzCorpus SEED_ARGS /usr/share/fonts/truetype/dejavu)
