@@ -253,9 +253,9 @@ TBytes Dxt5()
 
 } // namespace
 
-// The engine's decoders against one sized read of the file. A load holds three fresh 4 MB blocks (the file's bytes,
-// the decoded picture and the CImage's copy of it) where the read holds one of the file's size, so the ratios grow
-// as the file shrinks: compressed files are read in a fraction of the time their pixels take to write.
+// The engine's decoders against one sized read of the file. A load reads the file into a block of its size, as the
+// limit does, and writes the picture once into the 4 MB block that the CImage then keeps, so the ratios grow as the
+// file shrinks: compressed files are read in a fraction of the time their pixels take to write.
 BENCHMARK_CAPTURE(AgainstRead, BMP_24, "24.bmp", Bmp24, 10.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstRead, BMP_8, "8.bmp", Bmp8, 25.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstRead, BMP_RLE8, "rle8.bmp", BmpRle8, 150.0)->Unit(benchmark::kMillisecond);
@@ -273,20 +273,19 @@ BENCHMARK_CAPTURE(AgainstRead, DDS_DXT5, "dxt5.dds", Dxt5, 80.0)->Unit(benchmark
 BENCHMARK_CAPTURE(AgainstRead, DDS_A8R8G8B8, "argb.dds", Argb, 10.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstRead, RAW, "bgra.raw", Raw, 10.0)->Unit(benchmark::kMillisecond);
 
-// The engine's decoders against DevIL on the files DevIL decodes right: at most as long, except for pictures stored
-// as they are delivered (32-bit TGA, PPM), which DevIL reads straight into its image where the loader copies the
-// decoded picture once more. DevIL in its child process against DevIL in the program: the process, its
-// copy-on-write faults and the shared block cost up to about three times the decoding.
+// The engine's decoders against DevIL on the files DevIL decodes right: at most as long. DevIL in its child process
+// against DevIL in the program: the process, its copy-on-write faults and the shared block cost up to about three
+// times the decoding.
 BENCHMARK_CAPTURE(AgainstDevIL, BMP_24, "24.bmp", Bmp24, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, BMP_8, "8.bmp", Bmp8, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, BMP_RLE8, "rle8.bmp", BmpRle8, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstDevIL, TGA_32, "32.tga", Tga32, 1.5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AgainstDevIL, TGA_32, "32.tga", Tga32, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, TGA_RLE24, "rle24.tga", TgaRle24, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, PCX_24, "24.pcx", Pcx24, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, PCX_8, "8.pcx", Pcx8, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, SGI_RLE32, "rle32.sgi", SgiRle32, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, SGI_24, "24.sgi", Sgi24, 1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(AgainstDevIL, PPM, "ppm.pnm", Ppm, 1.5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AgainstDevIL, PPM, "ppm.pnm", Ppm, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, PGM, "pgm.pnm", Pgm, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_DXT1, "dxt1.dds", Dxt1, 1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstDevIL, DDS_DXT5, "dxt5.dds", Dxt5, 1.0)->Unit(benchmark::kMillisecond);

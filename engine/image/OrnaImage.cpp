@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Orna {
 
@@ -20,16 +21,40 @@ std::size_t NearestSource(int i, float ratio, int sourceCount)
 } // namespace
 
 CImage::CImage(const CVector2<int>& Size, TPixelFormat Format)
-    : m_Size(Size), m_Format(Format), m_Pixels(ByteCount(Size, Format))
+    : m_Size(Size), m_Format(Format), m_Pixels(ByteCount(Size, Format), 0)
 {
 }
 
-CImage::CImage(const CVector2<int>& Size, TPixelFormat Format, const unsigned char* Pixels) : CImage(Size, Format)
+// The bytes are left uninitialised until the copy fills them.
+CImage::CImage(const CVector2<int>& Size, TPixelFormat Format, const unsigned char* Pixels)
+    : m_Size(Size), m_Format(Format), m_Pixels(ByteCount(Size, Format))
 {
     if (m_Pixels.empty())
         return;
     ORNA_ASSERT(Pixels != NULL);
     std::memcpy(m_Pixels.data(), Pixels, m_Pixels.size());
+}
+
+CImage::CImage(const CVector2<int>& Size, TPixelFormat Format, TPixelBytes&& Pixels)
+    : m_Size(Size), m_Format(Format), m_Pixels(std::move(Pixels))
+{
+    ORNA_ASSERT(m_Pixels.size() == ByteCount(Size, Format));
+}
+
+CImage::CImage(const CImage& Other) : m_Size(Other.m_Size), m_Format(Other.m_Format)
+{
+    CopyPixelsOf(Other);
+}
+
+CImage& CImage::operator=(const CImage& Other)
+{
+    if (this != &Other)
+    {
+        m_Size = Other.m_Size;
+        m_Format = Other.m_Format;
+        CopyPixelsOf(Other);
+    }
+    return *this;
 }
 
 const CVector2<int>& CImage::GetSize() const
@@ -87,7 +112,7 @@ void CImage::Flip()
     const std::size_t row = RowBytes();
     for (int i = 0; i < m_Size.y / 2; ++i)
     {
-        std::vector<unsigned char>::iterator top = m_Pixels.begin() + Offset(0, i);
+        TPixelBytes::iterator top = m_Pixels.begin() + Offset(0, i);
         std::swap_ranges(top, top + row, m_Pixels.begin() + Offset(0, m_Size.y - 1 - i));
     }
 }
@@ -99,7 +124,7 @@ void CImage::Mirror()
     {
         for (int i = 0; i < m_Size.x / 2; ++i)
         {
-            std::vector<unsigned char>::iterator left = m_Pixels.begin() + Offset(i, y);
+            TPixelBytes::iterator left = m_Pixels.begin() + Offset(i, y);
             std::swap_ranges(left, left + unit, m_Pixels.begin() + Offset(m_Size.x - 1 - i, y));
         }
     }
@@ -128,7 +153,7 @@ void CImage::CopyImage(const CImage& Src)
     else if (Src.m_Format != m_Format)
         ConvertFrom(Src);
     else
-        m_Pixels = Src.m_Pixels;
+        CopyPixelsOf(Src);
 }
 
 std::size_t CImage::ByteCount(const CVector2<int>& Size, TPixelFormat Format)
@@ -151,6 +176,16 @@ std::size_t CImage::Offset(int x, int y) const
 {
     return (static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Size.x)) *
            BytesPerPixel();
+}
+
+// With memcpy: a copy of the vector would go byte by byte, as TPixelBytes says; a block of another size is
+// replaced rather than resized, which would copy the bytes it held first.
+void CImage::CopyPixelsOf(const CImage& Other)
+{
+    if (m_Pixels.size() != Other.m_Pixels.size())
+        m_Pixels = TPixelBytes(Other.m_Pixels.size());
+    if (!m_Pixels.empty())
+        std::memcpy(m_Pixels.data(), Other.m_Pixels.data(), m_Pixels.size());
 }
 
 void CImage::ConvertFrom(const CImage& Src)

@@ -8,12 +8,12 @@
 
 #include <Orna/OrnaColor.h>
 #include <Orna/OrnaExport.h>
+#include <Orna/OrnaPixelBytes.h>
 #include <Orna/OrnaPixelUtils.h>
 #include <Orna/OrnaRectangle.h>
 #include <Orna/OrnaVector2.h>
 
 #include <cstddef>
-#include <vector>
 
 namespace Orna {
 
@@ -25,6 +25,16 @@ public:
 
     // Copies width x height x bytes-per-pixel bytes from `Pixels`, which must hold that many.
     CImage(const CVector2<int>& Size, TPixelFormat Format, const unsigned char* Pixels);
+
+    // Takes over `Pixels`, which must hold exactly width x height x bytes-per-pixel bytes (assertion failure
+    // otherwise): the image owns them from then on and copies none of them, and `Pixels` is left empty. For a
+    // maker of pictures that writes them in place, such as the image loader's decoders.
+    CImage(const CVector2<int>& Size, TPixelFormat Format, TPixelBytes&& Pixels);
+
+    CImage(const CImage& Other);
+    CImage& operator=(const CImage& Other);
+    CImage(CImage&& Other) = default;
+    CImage& operator=(CImage&& Other) = default;
 
     const CVector2<int>& GetSize() const;
     TPixelFormat GetFormat() const;
@@ -64,12 +74,13 @@ private:
     std::size_t BytesPerPixel() const;
     std::size_t RowBytes() const;
     std::size_t Offset(int x, int y) const;
+    void CopyPixelsOf(const CImage& Other);
     void ConvertFrom(const CImage& Src);
     void RescaleFrom(const CImage& Src);
 
     CVector2<int> m_Size;
     TPixelFormat m_Format;
-    std::vector<unsigned char> m_Pixels;
+    TPixelBytes m_Pixels;
 };
 
 } // namespace Orna

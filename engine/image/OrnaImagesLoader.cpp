@@ -6,41 +6,21 @@
 #include "internal/ChildProcess.h"
 #include "internal/DevILDecoding.h"
 #include "internal/ImageFileDecoding.h"
+#include "internal/ImageFileReading.h"
 
 #include <IL/il.h>
 
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 #include <unistd.h>
 
 namespace Orna {
 
 namespace {
-
-// Larger files are refused before they are read: no picture within the limits needs one.
-const std::uintmax_t LARGEST_FILE = std::uintmax_t(1) << 30;
-
-std::vector<unsigned char> ReadImageFile(const std::string& Filename)
-{
-    const std::string path = NativePath(Filename);
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        throw CBadImageFile("the file cannot be opened: " + error.message());
-    if (size > LARGEST_FILE)
-        throw CBadImageFile("the file of " + std::to_string(size) + " bytes is larger than 1 GiB");
-    std::ifstream stream(path, std::ios::binary);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!stream || !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw CBadImageFile("the file cannot be read");
-    return bytes;
-}
 
 // A name beside `path` for the file being written, with the same extension, so that DevIL picks the same writer.
 std::string TemporaryPath(const std::string& path)
@@ -120,9 +100,10 @@ CImage* CImagesLoader::LoadFromFile(const std::string& Filename)
     std::unique_ptr<CImage> image;
     try
     {
-        const TDecodedImage decoded = DecodeImageFile(ReadImageFile(Filename), CFile(Filename).Extension(),
-                                                      ENGINE_IMAGE_LIMITS, DEVIL_MILLISECONDS);
-        image.reset(new CImage(CVector2<int>(decoded.Width, decoded.Height), PXF_A8R8G8B8, decoded.Pixels.data()));
+        const CImageFileBytes file(NativePath(Filename));
+        TDecodedImage decoded =
+            DecodeImageFile(file.File(), CFile(Filename).Extension(), ENGINE_IMAGE_LIMITS, DEVIL_MILLISECONDS);
+        image.reset(new CImage(CVector2<int>(decoded.Width, decoded.Height), PXF_A8R8G8B8, std::move(decoded.Pixels)));
     }
     catch (const CBadImageFile& e)
     {

@@ -8,7 +8,8 @@ std::string Decoded(TDecoder Decoder, const TBytes& File)
 {
     try
     {
-        return Describe(Decoder(File, ENGINE_IMAGE_LIMITS).Pixels);
+        const TPixelBytes pixels = Decoder(File, ENGINE_IMAGE_LIMITS).Pixels;
+        return Describe(TBytes(pixels.begin(), pixels.end()));
     }
     catch (const CBadImageFile& e)
     {
@@ -33,7 +34,8 @@ TBytes DevILPixels(const TBytes& File, const std::string& Extension)
 {
     try
     {
-        return DecodeWithDevIL(File, Extension, ENGINE_IMAGE_LIMITS, DEVIL_MILLISECONDS).Pixels;
+        const TPixelBytes pixels = DecodeWithDevIL(File, Extension, ENGINE_IMAGE_LIMITS, DEVIL_MILLISECONDS).Pixels;
+        return TBytes(pixels.begin(), pixels.end());
     }
     catch (const CBadImageFile&)
     {

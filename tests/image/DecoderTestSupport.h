@@ -10,7 +10,7 @@
 
 namespace Orna::Tests {
 
-typedef TDecodedImage (*TDecoder)(const std::vector<unsigned char>&, const TImageLimits&);
+typedef TDecodedImage (*TDecoder)(const TImageFile&, const TImageLimits&);
 
 // The pixels the decoder makes of the file as Describe() writes them, or "refused: <reason>".
 std::string Decoded(TDecoder Decoder, const TBytes& File);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Orna;
@@ -57,6 +58,41 @@ TEST(Image, ConstructionCopiesThePixels)
     CImage copy = image;
     copy.SetPixel(0, 0, CColor(0xFFFFFFFF));
     EXPECT_EQ((TBytes{1, 2, 3, 4}), Pixel(image, 0, 0)) << "copies own their pixels";
+}
+
+TEST(Image, AssignmentTakesTheSizeFormatAndACopyOfThePixels)
+{
+    const CImage source = PatternImage(CVector2<int>(3, 2), PXF_R8G8B8);
+    for (CImage target : {CImage(CVector2<int>(5, 4), PXF_L8), CImage(CVector2<int>(3, 2), PXF_R8G8B8), CImage()})
+    {
+        target = source;
+        EXPECT_EQ(CVector2<int>(3, 2), target.GetSize());
+        EXPECT_EQ(PXF_R8G8B8, target.GetFormat());
+        EXPECT_EQ(ImageBytes(source), ImageBytes(target));
+        EXPECT_NE(source.GetData(), target.GetData());
+    }
+    CImage empty(CVector2<int>(0, 0));
+    empty = source;
+    EXPECT_EQ(ImageBytes(source), ImageBytes(empty));
+    empty = CImage(CVector2<int>(0, 3));
+    EXPECT_EQ(nullptr, empty.GetData());
+}
+
+TEST(Image, ConstructionFromPixelBytesTakesThemOverWithoutACopy)
+{
+    TPixelBytes pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const unsigned char* block = pixels.data();
+    const CImage image(CVector2<int>(2, 2), PXF_R8G8B8, std::move(pixels));
+    EXPECT_EQ(block, image.GetData());
+    EXPECT_EQ((TBytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), ImageBytes(image));
+    EXPECT_TRUE(pixels.empty());
+
+    const std::string message = "Unsatisfied condition\n\nm_Pixels.size() == ByteCount(Size, Format)\nOrnaImage (";
+    for (std::size_t count : {0, 15, 17})
+        EXPECT_EQ(0u, Tests::FailureMessage<CAssertException>([&] {
+                          CImage wrong(CVector2<int>(2, 2), PXF_A8R8G8B8, TPixelBytes(count, 0));
+                      }).find(message))
+            << count << " bytes for 16";
 }
 
 TEST(Image, EmptyImagesHaveNoData)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace Orna;
 using Tests::ImageBytes;
 using Tests::PatternImage;
@@ -370,6 +372,33 @@ TEST_F(ImagesLoader, FilesThatAreNotImagesFailToLoadAfterALogEntrySayingWhy)
     }
     EXPECT_EQ(Failure("CImagesLoader::LoadFromFile", "absent.png", "DevIL error : call to ilLoadImage failed"),
               LoadingFailure("absent.png"));
+}
+
+TEST_F(ImagesLoader, FoldersAndPipesFailToLoadWithoutWaitingForAWriter)
+{
+    std::filesystem::remove_all("folder.tga");
+    std::filesystem::remove("pipe.bmp");
+    std::filesystem::create_directory("folder.tga");
+    ASSERT_EQ(0, mkfifo("pipe.bmp", 0600));
+    for (const std::string name : {"folder.tga", "pipe.bmp"})
+    {
+        m_Log.Clear();
+        EXPECT_EQ(Failure("CImagesLoader::LoadFromFile", name, "DevIL error : call to ilLoadImage failed"),
+                  LoadingFailure(name));
+        ASSERT_FALSE(m_Log.Entries().empty());
+        EXPECT_EQ("Refused image : " + name + " : the file cannot be opened: it is not a regular file",
+                  m_Log.Entries()[0]);
+    }
+    std::filesystem::remove("pipe.bmp");
+}
+
+TEST_F(ImagesLoader, MissingFilesFailToLoadAfterALogEntryWithTheSystemsReason)
+{
+    std::filesystem::remove("missing.bmp");
+    EXPECT_EQ(Failure("CImagesLoader::LoadFromFile", "missing.bmp", "DevIL error : call to ilLoadImage failed"),
+              LoadingFailure("missing.bmp"));
+    ASSERT_FALSE(m_Log.Entries().empty());
+    EXPECT_EQ("Refused image : missing.bmp : the file cannot be opened: No such file or directory", m_Log.Entries()[0]);
 }
 
 TEST_F(ImagesLoader, CutFilesOfCheckedFormatsFailToLoad)

@@ -39,6 +39,12 @@ TEST(PNMDecoder, EveryKindDecodesToThePicturesPixelsTopRowFirst)
     // bitmaps, loses the bottom half of two-byte grey maps and cannot read ASCII files of two-byte samples.
     const TPicture colour = PatternPicture(5, 3, ExactColours(6));
     const TPicture wide = PatternPicture(11, 2, {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF});
+    // Byte samples of maximum 255 go sixteen pixels a step, then one by one: rows of 19 pixels, no two channels
+    // of a pixel alike.
+    std::vector<std::uint32_t> distinct;
+    for (std::uint32_t i = 0; i < 38; ++i)
+        distinct.push_back(0xFF000000u | (0x13 + 3 * i) << 16 | (0x47 + 2 * i) << 8 | (0x89 + i));
+    const TPicture steps = PatternPicture(19, 2, distinct);
     const struct
     {
         const char* Name;
@@ -56,8 +62,10 @@ TEST(PNMDecoder, EveryKindDecodesToThePicturesPixelsTopRowFirst)
         {"P4, rows of 11 bits", PnmFile(wide, 4), wide.Bgra(), false},
         {"P5", PnmFile(colour, 5), Grey(colour.Bgra()), true},
         {"P5 of maximum 65535", PnmFile(colour, 5, 65535), Grey(colour.Bgra()), false},
+        {"P5, rows of 19 pixels", PnmFile(steps, 5), Grey(steps.Bgra()), true},
         {"P6", PnmFile(colour, 6), colour.Bgra(), true},
         {"P6 of maximum 1000", PnmFile(colour, 6, 1000), colour.Bgra(), false},
+        {"P6, rows of 19 pixels", PnmFile(steps, 6), steps.Bgra(), true},
         {"P6 with comments in the header", "P6 # a comment\n#another\n1 # width\n1\n255\n\x10\x20\x30",
          TBytes{0x30, 0x20, 0x10, 0xFF}, true},
     };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Orna;
 using namespace Orna::Tests;
 
@@ -53,6 +55,8 @@ TEST(TGADecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
     // widens 5-bit channels by a shift (31 becomes 248), ignores the alpha bit of 16-bit pixels, the first entry
     // of a colour map and the alpha of grey pictures, and does not mirror right-to-left rows.
     const TPicture six = Colours(5, 4, 6), translucent = Colours(4, 3, 5, false);
+    // Rows of 32-bit pixels are copied 16 bytes at a time, then byte by byte.
+    const TPicture wider = Colours(5, 2, 6, false), narrow = Colours(3, 2, 5, false);
     const TPicture runs = PatternPicture(9, 3, {0xFF102030, 0xFF102030, 0xFF102030, 0xFFA0B0C0});
     const struct
     {
@@ -70,6 +74,8 @@ TEST(TGADecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
         {"true colour, 24 bits", Tga(six, 2, 24), six.Bgra(), true},
         {"true colour, 32 bits", Tga(translucent, 2, 32, 8), translucent.Bgra(), true},
         {"true colour, 32 bits, no alpha bits given", Tga(translucent, 2, 32), translucent.Bgra(), true},
+        {"true colour, 32 bits, rows of 20 bytes", Tga(wider, 2, 32, 8), wider.Bgra(), true},
+        {"true colour, 32 bits, rows of 12 bytes", Tga(narrow, 2, 32, 8), narrow.Bgra(), true},
         {"grey, 8 bits", Tga(six, 3, 8), Grey(six.Bgra(), false), true},
         {"grey and alpha, 16 bits", Tga(translucent, 3, 16, 8), Grey(translucent.Bgra(), true), false},
         {"top-down", Tga(six, 2, 24, 0, true), six.Bgra(), true},
@@ -108,6 +114,15 @@ TEST(TGADecoder, CutFilesKeepWhatTheyHold)
     for (int i = 11; i < 16; ++i)
         expected[i] = 0;
     EXPECT_EQ(Describe(expected), Decoded(DecodeTGA, rle));
+
+    // A file that ends between packets: one run a row, the second row's cut off whole.
+    TPicture rows = PatternPicture(3, 2, {0x80102030, 0xFF405060});
+    rows.Indices = {0, 0, 0, 1, 1, 1};
+    TBytes firstRow = Tga(rows, 10, 32, 8, true).Bytes();
+    firstRow.resize(firstRow.size() - 5);
+    expected = rows.Bgra();
+    std::fill(expected.begin() + 12, expected.end(), 0);
+    EXPECT_EQ(Describe(expected), Decoded(DecodeTGA, firstRow));
 }
 
 TEST(TGADecoder, BadHeadersIndicesAndRunsAreRefusedWithTheirReason)

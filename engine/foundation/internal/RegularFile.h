@@ -20,6 +20,7 @@ public:
         FILE_NOT_REGULAR, // a folder, a pipe, a device
     };
 
+    // When the file is not opened, errno says why on the constructor's return.
     explicit CRegularFile(const std::string& Path);
     ~CRegularFile();
     CRegularFile(const CRegularFile&) = delete;

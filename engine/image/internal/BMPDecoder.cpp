@@ -1,6 +1,7 @@
 #include "BMPDecoder.h"
 
 #include "ChannelMasks.h"
+#include "OrnaPixelRuns.h"
 
 #include <cstring>
 #include <optional>
@@ -193,8 +194,7 @@ void DecodeUncompressed(const CImageBytes& file, const TBmpHeader& header, const
         if (bits <= 8)
             DecodeIndexedRow(file, row, header.PixelOffset + stride * stored, bits, palette, out, image.Width);
         else if (bits == 24)
-            for (int x = 0; x < image.Width; ++x)
-                PutColour(out + 4 * x, row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16 | 0xFF000000u);
+            PixelRuns::ConvertRun<PXF_R8G8B8, PXF_A8R8G8B8>(row, out, static_cast<std::size_t>(image.Width));
         else if (bits == 16)
             for (int x = 0; x < image.Width; ++x)
                 fields->Decode(static_cast<std::uint32_t>(row[2 * x] | row[2 * x + 1] << 8), out + 4 * x);
@@ -218,9 +218,9 @@ public:
     {
     }
 
-    void Decode(const std::vector<unsigned char>& bytes)
+    void Decode(const TImageFile& bytes)
     {
-        CByteStream stream(bytes, m_Header.PixelOffset, bytes.size());
+        CByteStream stream(bytes, m_Header.PixelOffset, bytes.Size);
         while (!stream.AtEnd() && m_Row < m_Image.Height)
         {
             const std::size_t at = stream.Position();
@@ -306,7 +306,7 @@ private:
 
 } // namespace
 
-TDecodedImage DecodeBMP(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodeBMP(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "BMP");
     TBmpHeader header = ReadHeader(file);
@@ -319,12 +319,15 @@ TDecodedImage DecodeBMP(const std::vector<unsigned char>& File, const TImageLimi
             paletteAt += header.Compression == BI_ALPHABITFIELDS ? 16 : 12;
     }
     const TPalette palette = header.Bits <= 8 ? ReadPalette(file, header, paletteAt) : TPalette();
-    if (header.PixelOffset > File.size())
+    if (header.PixelOffset > File.Size)
         file.Fail("the pixel data offset " + std::to_string(header.PixelOffset) +
-                  " (byte 10) lies past the end of the " + std::to_string(File.size()) + "-byte file");
+                  " (byte 10) lies past the end of the " + std::to_string(File.Size) + "-byte file");
 
-    TDecodedImage image = NewDecodedImage("BMP", header.Width, header.Height, Limits);
-    if (header.Compression == BI_RLE8 || header.Compression == BI_RLE4)
+    // Runs skip pixels (moves, ends of lines and of the picture), which stay transparent black.
+    const bool rle = header.Compression == BI_RLE8 || header.Compression == BI_RLE4;
+    TDecodedImage image =
+        NewDecodedImage("BMP", header.Width, header.Height, Limits, rle ? PIXELS_CLEARED : PIXELS_UNSET);
+    if (rle)
         CRleBitmap(file, header, palette, image).Decode(File);
     else
         DecodeUncompressed(file, header, palette, image);

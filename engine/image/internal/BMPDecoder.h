@@ -11,6 +11,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodeBMP(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodeBMP(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

@@ -284,10 +284,10 @@ void DecodeMasked(const CImageBytes& file, const unsigned char* data, const TLay
 
 } // namespace
 
-TDecodedImage DecodeDDS(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodeDDS(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "DDS");
-    if (File.size() < 4 || file.U32LE(0, "magic") != FourCC("DDS "))
+    if (File.Size < 4 || file.U32LE(0, "magic") != FourCC("DDS "))
         file.Fail("the file does not start with \"DDS \"");
     if (file.U32LE(4, "header") != 124)
         file.Fail("the header size (byte 4) is not 124");
@@ -296,7 +296,7 @@ TDecodedImage DecodeDDS(const std::vector<unsigned char>& File, const TImageLimi
     TLayout layout = ReadLayout(file);
     if (layout.Luminance)
         layout.Masks[0] = layout.Masks[1] = 0;
-    TDecodedImage image = NewDecodedImage("DDS", width, height, Limits);
+    TDecodedImage image = NewDecodedImage("DDS", width, height, Limits, PIXELS_UNSET);
 
     const std::size_t size =
         layout.Blocks == BLOCKS_NONE

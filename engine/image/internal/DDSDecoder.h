@@ -11,6 +11,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodeDDS(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodeDDS(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

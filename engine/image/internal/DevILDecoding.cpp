@@ -17,7 +17,7 @@ namespace {
 // before (a cut PNG file made libpng loop on such leftovers), and a read writes nothing past the block it fills.
 struct TFileInMemory
 {
-    const std::vector<unsigned char>* Bytes;
+    TImageFile Bytes;
     std::size_t Position;
 };
 
@@ -33,25 +33,25 @@ void ILAPIENTRY CloseNothing(ILHANDLE)
 ILboolean ILAPIENTRY AtEndOfFile(ILHANDLE handle)
 {
     const TFileInMemory* file = static_cast<TFileInMemory*>(handle);
-    return file->Position >= file->Bytes->size() ? IL_TRUE : IL_FALSE;
+    return file->Position >= file->Bytes.Size ? IL_TRUE : IL_FALSE;
 }
 
 ILint ILAPIENTRY ReadByte(ILHANDLE handle)
 {
     TFileInMemory* file = static_cast<TFileInMemory*>(handle);
-    if (file->Position >= file->Bytes->size())
+    if (file->Position >= file->Bytes.Size)
         return IL_EOF;
-    return (*file->Bytes)[file->Position++];
+    return file->Bytes.Data[file->Position++];
 }
 
 ILint ILAPIENTRY ReadBlock(void* buffer, ILuint size, ILuint count, ILHANDLE handle)
 {
     TFileInMemory* file = static_cast<TFileInMemory*>(handle);
     const std::uint64_t wanted = static_cast<std::uint64_t>(size) * count;
-    const std::size_t left = file->Position < file->Bytes->size() ? file->Bytes->size() - file->Position : 0;
+    const std::size_t left = file->Position < file->Bytes.Size ? file->Bytes.Size - file->Position : 0;
     const std::size_t read = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, left));
     if (read > 0)
-        std::memcpy(buffer, file->Bytes->data() + file->Position, read);
+        std::memcpy(buffer, file->Bytes.Data + file->Position, read);
     if (read < wanted)
         std::memset(static_cast<unsigned char*>(buffer) + read, 0, static_cast<std::size_t>(wanted - read));
     file->Position += read;
@@ -62,7 +62,7 @@ ILint ILAPIENTRY SeekFile(ILHANDLE handle, ILint offset, ILint origin)
 {
     TFileInMemory* file = static_cast<TFileInMemory*>(handle);
     const std::int64_t base = origin == IL_SEEK_CUR   ? static_cast<std::int64_t>(file->Position)
-                              : origin == IL_SEEK_END ? static_cast<std::int64_t>(file->Bytes->size())
+                              : origin == IL_SEEK_END ? static_cast<std::int64_t>(file->Bytes.Size)
                                                       : 0;
     if (base + offset < 0)
         return -1;
@@ -119,7 +119,7 @@ bool CheckDelivered(TChildReport& report, const TImageLimits& limits, ILint byte
     return true;
 }
 
-bool DecodeInChild(const std::vector<unsigned char>& bytes, const std::string& extension, const TImageLimits& limits,
+bool DecodeInChild(const TImageFile& bytes, const std::string& extension, const TImageLimits& limits,
                    unsigned char* shared)
 {
     TChildReport& report = *reinterpret_cast<TChildReport*>(shared);
@@ -135,7 +135,7 @@ bool DecodeInChild(const std::vector<unsigned char>& bytes, const std::string& e
     ILuint name = 0;
     ilGenImages(1, &name);
     ilBindImage(name);
-    TFileInMemory file = {&bytes, 0};
+    TFileInMemory file = {bytes, 0};
     if (!ilLoadF(type, &file))
         return Refuse(report, "DevIL could not decode the file (error " + std::to_string(ilGetError()) + ")");
     if (!CheckDelivered(report, limits, ilGetInteger(IL_IMAGE_BPC)))
@@ -154,11 +154,11 @@ bool DecodeInChild(const std::vector<unsigned char>& bytes, const std::string& e
 
 } // namespace
 
-TDecodedImage DecodeWithDevIL(const std::vector<unsigned char>& File, const std::string& Extension,
-                              const TImageLimits& Limits, int Milliseconds)
+TDecodedImage DecodeWithDevIL(const TImageFile& File, const std::string& Extension, const TImageLimits& Limits,
+                              int Milliseconds)
 {
     const std::string format = "DevIL (" + Extension + ")";
-    if (File.size() > 0x7FFFFFFF)
+    if (File.Size > 0x7FFFFFFF)
         throw CBadImageFile(format + ": the file is larger than DevIL can read");
     const CSharedBlock shared(PIXELS_AT + static_cast<std::size_t>(Limits.MaxPixels) * 4);
     const TChildResult result =
@@ -180,7 +180,7 @@ TDecodedImage DecodeWithDevIL(const std::vector<unsigned char>& File, const std:
         throw CBadImageFile(format + ": the decoding could not start (" + result.Detail + ")");
     }
     // The child is gone; still, only sizes within the limits and the block are taken from what it left.
-    TDecodedImage image = NewDecodedImage(format.c_str(), report.Width, report.Height, Limits);
+    TDecodedImage image = NewDecodedImage(format.c_str(), report.Width, report.Height, Limits, PIXELS_UNSET);
     std::memcpy(image.Pixels.data(), shared.Data() + PIXELS_AT, image.Pixels.size());
     return image;
 }

@@ -19,7 +19,7 @@ namespace Orna {
 const int DEVIL_MILLISECONDS = 10000;
 
 // `Extension` (lower case, without the dot) picks DevIL's decoder, as DevIL does from a file name.
-TDecodedImage DecodeWithDevIL(const std::vector<unsigned char>& File, const std::string& Extension,
-                              const TImageLimits& Limits, int Milliseconds);
+TDecodedImage DecodeWithDevIL(const TImageFile& File, const std::string& Extension, const TImageLimits& Limits,
+                              int Milliseconds);
 
 } // namespace Orna

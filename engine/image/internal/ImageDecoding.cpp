@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Orna {
 
 const TImageLimits ENGINE_IMAGE_LIMITS = {32768, 8192u * 8192u};
 
-TDecodedImage NewDecodedImage(const char* Format, std::int64_t Width, std::int64_t Height, const TImageLimits& Limits)
+TDecodedImage NewDecodedImage(const char* Format, std::int64_t Width, std::int64_t Height, const TImageLimits& Limits,
+                              TNewPixels Pixels)
 {
     const std::string format(Format);
     if (Width <= 0 || Height <= 0)
@@ -22,11 +27,12 @@ TDecodedImage NewDecodedImage(const char* Format, std::int64_t Width, std::int64
     TDecodedImage image;
     image.Width = static_cast<int>(Width);
     image.Height = static_cast<int>(Height);
-    image.Pixels.assign(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4, 0);
+    const std::size_t bytes = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height) * 4;
+    image.Pixels = Pixels == PIXELS_CLEARED ? TPixelBytes(bytes, 0) : TPixelBytes(bytes);
     return image;
 }
 
-CImageBytes::CImageBytes(const std::vector<unsigned char>& File, const char* Format) : m_File(File), m_Format(Format)
+CImageBytes::CImageBytes(const TImageFile& File, const char* Format) : m_File(File), m_Format(Format)
 {
 }
 
@@ -63,20 +69,20 @@ std::uint32_t CImageBytes::U32BE(std::size_t Offset, const char* Part) const
 
 const unsigned char* CImageBytes::Span(std::size_t Offset, std::size_t Count, const char* Part) const
 {
-    if (Offset > m_File.size() || Count > m_File.size() - Offset)
+    if (Offset > m_File.Size || Count > m_File.Size - Offset)
         Fail(std::string("the file ends inside the ") + Part + " (" + std::to_string(Count) + " bytes at byte " +
-             std::to_string(Offset) + " of " + std::to_string(m_File.size()) + ")");
-    return m_File.data() + Offset;
+             std::to_string(Offset) + " of " + std::to_string(m_File.Size) + ")");
+    return m_File.Data + Offset;
 }
 
 const unsigned char* CImageBytes::Padded(std::size_t Offset, std::size_t Count,
                                          std::vector<unsigned char>& Scratch) const
 {
-    if (Offset <= m_File.size() && Count <= m_File.size() - Offset)
-        return m_File.data() + Offset;
+    if (Offset <= m_File.Size && Count <= m_File.Size - Offset)
+        return m_File.Data + Offset;
     Scratch.assign(Count, 0);
-    if (Offset < m_File.size())
-        std::memcpy(Scratch.data(), m_File.data() + Offset, m_File.size() - Offset);
+    if (Offset < m_File.Size)
+        std::memcpy(Scratch.data(), m_File.Data + Offset, m_File.Size - Offset);
     return Scratch.data();
 }
 
@@ -85,9 +91,21 @@ void CImageBytes::Fail(const std::string& What) const
     throw CBadImageFile(std::string(m_Format) + ": " + What);
 }
 
-CByteStream::CByteStream(const std::vector<unsigned char>& File, std::size_t Offset, std::size_t End)
-    : m_File(File), m_Position(Offset), m_End(std::min(End, File.size()))
+CByteStream::CByteStream(const TImageFile& File, std::size_t Offset, std::size_t End)
+    : m_File(File), m_Position(Offset), m_End(std::min(End, File.Size))
 {
+}
+
+void CopyRow(unsigned char* Out, const unsigned char* In, std::size_t Size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= Size; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(In + i)));
+#endif
+    for (; i < Size; ++i)
+        Out[i] = In[i];
 }
 
 unsigned char ScaleToByte(std::uint32_t Value, std::uint32_t MaxValue)

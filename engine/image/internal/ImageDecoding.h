@@ -1,10 +1,12 @@
 // What every image decoder shares: the refusal, the size limit, the decoded picture and bounded access to the
 // bytes of a file held in memory.
 //
-// A decoder takes the whole file as bytes and returns a TDecodedImage or raises CBadImageFile; it keeps no state
-// and uses no engine singleton, so the fuzz targets compile it alone. Every size it allocates for is checked first:
-// against TImageLimits for the picture, against the file for what it reads.
+// A decoder takes the whole file as a TImageFile and returns a TDecodedImage or raises CBadImageFile; it keeps no
+// state and uses no engine singleton, so the fuzz targets compile it alone. Every size it allocates for is checked
+// first: against TImageLimits for the picture, against the file for what it reads.
 #pragma once
+
+#include <Orna/OrnaPixelBytes.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -32,27 +34,49 @@ struct TImageLimits
 // The engine's: 32768 pixels a side and 64 Mi pixels (8192 x 8192, 256 MiB of decoded pixels).
 extern const TImageLimits ENGINE_IMAGE_LIMITS;
 
-// A picture as the loader delivers it: Width x Height pixels of blue, green, red, alpha bytes, top row first.
+// A whole image file in memory. It does not own the bytes: whoever hands it to a decoder keeps them until the
+// decoder returns.
+struct TImageFile
+{
+    TImageFile(const unsigned char* Data, std::size_t Size) : Data(Data), Size(Size) {}
+    // A file held in a vector, as the tests and the fuzz targets hold theirs.
+    TImageFile(const std::vector<unsigned char>& Bytes) : Data(Bytes.data()), Size(Bytes.size()) {}
+
+    const unsigned char* Data;
+    std::size_t Size;
+};
+
+// A picture as the loader delivers it: Width x Height pixels of blue, green, red, alpha bytes, top row first. The
+// loader's image takes its pixels over as they are.
 struct TDecodedImage
 {
     int Width = 0;
     int Height = 0;
-    std::vector<unsigned char> Pixels;
+    TPixelBytes Pixels;
 
     unsigned char* Row(int y) { return Pixels.data() + static_cast<std::size_t>(y) * Width * 4; }
 };
 
-// A picture of that size with every byte 0 (transparent black), after checking that both sides are positive and
-// that it stays within the limits; `Format` starts the messages.
-TDecodedImage NewDecodedImage(const char* Format, std::int64_t Width, std::int64_t Height, const TImageLimits& Limits);
+// What the pixels of a new picture hold: every byte 0 (transparent black), for decoders whose runs may skip pixels
+// or stop short; or bytes of no defined value, for decoders that write every byte of the picture themselves.
+enum TNewPixels
+{
+    PIXELS_CLEARED,
+    PIXELS_UNSET
+};
+
+// A picture of that size, after checking that both sides are positive and that it stays within the limits;
+// `Format` starts the messages.
+TDecodedImage NewDecodedImage(const char* Format, std::int64_t Width, std::int64_t Height, const TImageLimits& Limits,
+                              TNewPixels Pixels);
 
 // The bytes of an image file, read at offsets that are checked against its size. It does not own the bytes.
 class CImageBytes
 {
 public:
-    CImageBytes(const std::vector<unsigned char>& File, const char* Format);
+    CImageBytes(const TImageFile& File, const char* Format);
 
-    std::size_t Size() const { return m_File.size(); }
+    std::size_t Size() const { return m_File.Size; }
     const char* Format() const { return m_Format; }
 
     // Fields of the file; CBadImageFile "the file ends inside the <Part>" when they lie past its end.
@@ -73,7 +97,7 @@ public:
     [[noreturn]] void Fail(const std::string& What) const;
 
 private:
-    const std::vector<unsigned char>& m_File;
+    TImageFile m_File;
     const char* m_Format;
 };
 
@@ -81,18 +105,23 @@ private:
 class CByteStream
 {
 public:
-    CByteStream(const std::vector<unsigned char>& File, std::size_t Offset, std::size_t End);
+    CByteStream(const TImageFile& File, std::size_t Offset, std::size_t End);
 
-    unsigned char Next() { return m_Position < m_End ? m_File[m_Position++] : (++m_Position, 0); }
+    unsigned char Next() { return m_Position < m_End ? m_File.Data[m_Position++] : (++m_Position, 0); }
     // Where the next byte is, for messages.
     std::size_t Position() const { return m_Position; }
     bool AtEnd() const { return m_Position >= m_End; }
 
 private:
-    const std::vector<unsigned char>& m_File;
+    TImageFile m_File;
     std::size_t m_Position;
     std::size_t m_End;
 };
+
+// Size bytes from In to Out, with 16-byte moves: for whole rows of pixels. Not memcpy: the C library copies blocks of
+// a few KiB with `rep movsb`, which some processors run seven times slower when the destination lies 1 to 63 bytes
+// past the source within a 4 KiB page, as a picture's rows and the file's often do.
+void CopyRow(unsigned char* Out, const unsigned char* In, std::size_t Size);
 
 // A sample from 0 to MaxValue (at least 1) as a byte, rounded: 0 is 0 and MaxValue is 255; above it is 255.
 unsigned char ScaleToByte(std::uint32_t Value, std::uint32_t MaxValue);

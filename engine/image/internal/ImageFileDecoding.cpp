@@ -15,7 +15,7 @@ namespace Orna {
 
 namespace {
 
-typedef TDecodedImage (*TDecoder)(const std::vector<unsigned char>&, const TImageLimits&);
+typedef TDecodedImage (*TDecoder)(const TImageFile&, const TImageLimits&);
 
 struct TOwnDecoder
 {
@@ -31,8 +31,8 @@ const TOwnDecoder OWN_DECODERS[] = {
 
 } // namespace
 
-TDecodedImage DecodeImageFile(const std::vector<unsigned char>& File, const std::string& Extension,
-                              const TImageLimits& Limits, int Milliseconds)
+TDecodedImage DecodeImageFile(const TImageFile& File, const std::string& Extension, const TImageLimits& Limits,
+                              int Milliseconds)
 {
     std::string extension;
     for (char c : Extension)

@@ -12,7 +12,7 @@
 namespace Orna {
 
 // `Extension` in any case, without the dot; DevIL gets Milliseconds for a file.
-TDecodedImage DecodeImageFile(const std::vector<unsigned char>& File, const std::string& Extension,
-                              const TImageLimits& Limits, int Milliseconds);
+TDecodedImage DecodeImageFile(const TImageFile& File, const std::string& Extension, const TImageLimits& Limits,
+                              int Milliseconds);
 
 } // namespace Orna

@@ -7,7 +7,9 @@
 // The conversions that images go through most have whole-run versions of their own, which convert many pixels
 // per step with SSE2 (and word by word where SSE2 is missing, and for the last pixels of a run): from A8R8G8B8 to
 // A1R5G5B5, A4R4G4B4, R8G8B8, L8 and A8L8, from R8G8B8 to A8R8G8B8, L8 and A8L8, and from L8 to A8R8G8B8
-// (OrnaPackedRuns.cpp, OrnaLuminanceRuns.cpp). They give the bytes ConvertPixel gives, pixel for pixel.
+// (OrnaPackedRuns.cpp, OrnaLuminanceRuns.cpp). They give the bytes ConvertPixel gives, pixel for pixel. The image
+// decoders turn their files' grey and 24-bit rows into the loader's A8R8G8B8 pictures with them too, which is why
+// the runs live in the decoders' library of objects and use nothing else of the engine.
 #pragma once
 
 #include <Orna/OrnaPixelUtils.h>

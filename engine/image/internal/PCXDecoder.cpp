@@ -83,7 +83,7 @@ std::vector<std::uint32_t> ReadPalette(const CImageBytes& file, const TPcxHeader
 class CScanLines
 {
 public:
-    CScanLines(const std::vector<unsigned char>& bytes, const TPcxHeader& header, std::size_t end)
+    CScanLines(const TImageFile& bytes, const TPcxHeader& header, std::size_t end)
         : m_Stream(bytes, HEADER_SIZE, end), m_Rle(header.Encoding == 1)
     {
     }
@@ -158,19 +158,19 @@ void DecodeLine(const TPcxHeader& header, const std::vector<std::uint32_t>& pale
 
 } // namespace
 
-TDecodedImage DecodePCX(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodePCX(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "PCX");
     const TPcxHeader header = ReadHeader(file);
     const std::vector<std::uint32_t> palette = ReadPalette(file, header);
-    TDecodedImage image = NewDecodedImage("PCX", header.Width, header.Height, Limits);
+    TDecodedImage image = NewDecodedImage("PCX", header.Width, header.Height, Limits, PIXELS_UNSET);
     const std::size_t needed = (static_cast<std::size_t>(image.Width) * header.Bits + 7) / 8;
     if (header.LineBytes < needed)
         file.Fail("the " + std::to_string(header.LineBytes) + " bytes a plane line (byte 66) cannot hold " +
                   std::to_string(image.Width) + " pixels of " + std::to_string(header.Bits) + " bits");
 
     const bool vgaPalette = header.Planes == 1 && header.Bits == 8 && HasVgaPalette(file);
-    CScanLines lines(File, header, vgaPalette ? File.size() - VGA_PALETTE_SIZE : File.size());
+    CScanLines lines(File, header, vgaPalette ? File.Size - VGA_PALETTE_SIZE : File.Size);
     std::vector<unsigned char> line(header.LineBytes * header.Planes);
     int y = 0;
     for (; y < image.Height && !lines.Exhausted(); ++y)

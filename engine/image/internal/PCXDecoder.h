@@ -11,6 +11,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodePCX(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodePCX(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

@@ -1,5 +1,8 @@
 #include "PNMDecoder.h"
 
+#include "OrnaPixelRuns.h"
+#include "OrnaSse2Pixels.h"
+
 #include <cstring>
 
 namespace Orna {
@@ -16,7 +19,7 @@ bool IsSpace(unsigned char c)
 class CPnmText
 {
 public:
-    CPnmText(const CImageBytes& file, const std::vector<unsigned char>& bytes, std::size_t position)
+    CPnmText(const CImageBytes& file, const TImageFile& bytes, std::size_t position)
         : m_File(file), m_Bytes(bytes), m_Position(position)
     {
     }
@@ -25,11 +28,12 @@ public:
 
     void SkipSpaceAndComments()
     {
-        while (m_Position < m_Bytes.size())
+        while (m_Position < m_Bytes.Size)
         {
-            const unsigned char c = m_Bytes[m_Position];
+            const unsigned char c = m_Bytes.Data[m_Position];
             if (c == '#')
-                while (m_Position < m_Bytes.size() && m_Bytes[m_Position] != '\n' && m_Bytes[m_Position] != '\r')
+                while (m_Position < m_Bytes.Size && m_Bytes.Data[m_Position] != '\n' &&
+                       m_Bytes.Data[m_Position] != '\r')
                     ++m_Position;
             else if (IsSpace(c))
                 ++m_Position;
@@ -43,12 +47,12 @@ public:
     {
         SkipSpaceAndComments();
         const std::size_t at = m_Position;
-        if (m_Position >= m_Bytes.size() || !IsDigit(m_Bytes[m_Position]))
+        if (m_Position >= m_Bytes.Size || !IsDigit(m_Bytes.Data[m_Position]))
             m_File.Fail(std::string("the ") + name + " at byte " + std::to_string(at) + " is not a number");
         std::uint64_t value = 0;
-        while (m_Position < m_Bytes.size() && IsDigit(m_Bytes[m_Position]))
+        while (m_Position < m_Bytes.Size && IsDigit(m_Bytes.Data[m_Position]))
         {
-            value = value * 10 + (m_Bytes[m_Position++] - '0');
+            value = value * 10 + (m_Bytes.Data[m_Position++] - '0');
             if (value > largest)
                 m_File.Fail(std::string("the ") + name + " at byte " + std::to_string(at) + " is larger than " +
                             std::to_string(largest));
@@ -61,15 +65,15 @@ public:
     {
         SkipSpaceAndComments();
         std::uint32_t value = 0;
-        for (int digits = 0; m_Position < m_Bytes.size() && IsDigit(m_Bytes[m_Position]); ++digits)
+        for (int digits = 0; m_Position < m_Bytes.Size && IsDigit(m_Bytes.Data[m_Position]); ++digits)
         {
             if (oneDigit && digits == 1)
                 break;
-            value = value > 65535 ? value : value * 10 + (m_Bytes[m_Position] - '0');
+            value = value > 65535 ? value : value * 10 + (m_Bytes.Data[m_Position] - '0');
             ++m_Position;
         }
-        if (m_Position < m_Bytes.size() && !IsDigit(m_Bytes[m_Position]) && !IsSpace(m_Bytes[m_Position]) &&
-            m_Bytes[m_Position] != '#')
+        if (m_Position < m_Bytes.Size && !IsDigit(m_Bytes.Data[m_Position]) && !IsSpace(m_Bytes.Data[m_Position]) &&
+            m_Bytes.Data[m_Position] != '#')
             m_File.Fail("the byte " + std::to_string(m_Position) + " in the ASCII samples is not a digit");
         return value;
     }
@@ -78,7 +82,7 @@ private:
     static bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
     const CImageBytes& m_File;
-    const std::vector<unsigned char>& m_Bytes;
+    TImageFile m_Bytes;
     std::size_t m_Position;
 };
 
@@ -95,14 +99,14 @@ struct TPnmHeader
     bool Ascii() const { return Kind <= 3; }
 };
 
-TPnmHeader ReadHeader(const CImageBytes& file, const std::vector<unsigned char>& bytes)
+TPnmHeader ReadHeader(const CImageBytes& file, const TImageFile& bytes)
 {
-    if (bytes.size() < 2 || bytes[0] != 'P' || bytes[1] < '1' || bytes[1] > '7')
+    if (bytes.Size < 2 || bytes.Data[0] != 'P' || bytes.Data[1] < '1' || bytes.Data[1] > '7')
         file.Fail("the file does not start with P1 to P6");
-    if (bytes[1] == '7')
+    if (bytes.Data[1] == '7')
         file.Fail("PAM files (P7) are not supported");
     TPnmHeader header;
-    header.Kind = bytes[1] - '0';
+    header.Kind = bytes.Data[1] - '0';
     CPnmText text(file, bytes, 2);
     header.Width = text.Field("width", 0x7FFFFFFF);
     header.Height = text.Field("height", 0x7FFFFFFF);
@@ -114,7 +118,7 @@ TPnmHeader ReadHeader(const CImageBytes& file, const std::vector<unsigned char>&
     }
     // One white space character ends the header.
     header.DataStart = text.Position() + 1;
-    if (text.Position() < bytes.size() && !IsSpace(bytes[text.Position()]))
+    if (text.Position() < bytes.Size && !IsSpace(bytes.Data[text.Position()]))
         file.Fail("the header ends at byte " + std::to_string(text.Position()) + " without white space");
     return header;
 }
@@ -139,7 +143,7 @@ void PutSample(unsigned char* pixel, int channel, int channels, unsigned char va
     pixel[3] = 255;
 }
 
-void DecodeAscii(const CImageBytes& file, const std::vector<unsigned char>& bytes, const TPnmHeader& header,
+void DecodeAscii(const CImageBytes& file, const TImageFile& bytes, const TPnmHeader& header,
                  const std::vector<unsigned char>& scale, TDecodedImage& image)
 {
     CPnmText text(file, bytes, header.DataStart - 1);
@@ -156,14 +160,51 @@ void DecodeAscii(const CImageBytes& file, const std::vector<unsigned char>& byte
         }
 }
 
-// One byte a sample, the usual grey maps and pixmaps: each sample through the scale table, no other choice per pixel.
+// Red, green, blue bytes as blue, green, red, alpha: sixteen pixels a step with SSE2, which opens them up to words
+// 0xFFBBGGRR and exchanges red and blue, and the last pixels one by one.
+void ReorderColours(const unsigned char* data, unsigned char* out, std::size_t count)
+{
+#if defined(__SSE2__)
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF00FF00)), low = _mm_set1_epi32(0xFF);
+    for (; count >= 16; count -= 16, data += 48, out += 64)
+    {
+        __m128i pixels[4];
+        PixelRuns::Sse2::LoadColours(data, pixels);
+        for (int i = 0; i < 4; ++i)
+        {
+            const __m128i red = _mm_slli_epi32(_mm_and_si128(pixels[i], low), 16);
+            const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels[i], 16), low);
+            PixelRuns::Sse2::Store128(_mm_or_si128(_mm_and_si128(pixels[i], kept), _mm_or_si128(red, blue)),
+                                      out + 16 * i);
+        }
+    }
+#endif
+    for (; count > 0; --count, data += 3, out += 4)
+    {
+        out[0] = data[2];
+        out[1] = data[1];
+        out[2] = data[0];
+        out[3] = 255;
+    }
+}
+
+// One byte a sample, the usual grey maps and pixmaps: samples of the maximum 255 are the bytes themselves, others
+// go through the scale table, with no other choice per pixel.
 void DecodeByteSamples(const unsigned char* data, int channels, const std::vector<unsigned char>& scale,
                        TDecodedImage& image)
 {
+    const std::size_t pixels = static_cast<std::size_t>(image.Width) * image.Height;
+    if (scale.size() == 256)
+    {
+        if (channels == 1)
+            PixelRuns::ConvertRun<PXF_L8, PXF_A8R8G8B8>(data, image.Pixels.data(), pixels);
+        else
+            ReorderColours(data, image.Pixels.data(), pixels);
+        return;
+    }
     unsigned char table[256];
     for (int value = 0; value < 256; ++value)
         table[value] = static_cast<std::size_t>(value) < scale.size() ? scale[value] : 255;
-    const std::size_t pixels = static_cast<std::size_t>(image.Width) * image.Height;
     unsigned char* out = image.Pixels.data();
     if (channels == 3)
         for (std::size_t i = 0; i < pixels; ++i, data += 3, out += 4)
@@ -215,11 +256,11 @@ void DecodeBinary(const CImageBytes& file, const TPnmHeader& header, const std::
 
 } // namespace
 
-TDecodedImage DecodePNM(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodePNM(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "PNM");
     const TPnmHeader header = ReadHeader(file, File);
-    TDecodedImage image = NewDecodedImage("PNM", header.Width, header.Height, Limits);
+    TDecodedImage image = NewDecodedImage("PNM", header.Width, header.Height, Limits, PIXELS_UNSET);
     const std::vector<unsigned char> scale = SampleBytes(header);
     if (header.Ascii())
         DecodeAscii(file, File, header, scale, image);

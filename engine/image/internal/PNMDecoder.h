@@ -10,6 +10,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodePNM(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodePNM(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

@@ -11,6 +11,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodeRAW(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodeRAW(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

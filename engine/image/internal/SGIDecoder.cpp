@@ -46,7 +46,7 @@ TSgiHeader ReadHeader(const CImageBytes& file)
 class CChannelRows
 {
 public:
-    CChannelRows(const std::vector<unsigned char>& bytes, const CImageBytes& file, const TSgiHeader& header)
+    CChannelRows(const TImageFile& bytes, const CImageBytes& file, const TSgiHeader& header)
         : m_Bytes(bytes), m_File(file), m_Header(header)
     {
         if (header.Rle)
@@ -90,7 +90,7 @@ private:
         const std::size_t index = static_cast<std::size_t>(channel) * m_Header.Height + stored;
         const unsigned char* entry = m_Starts + index * 4;
         const std::size_t start = static_cast<std::size_t>(entry[0]) << 24 | entry[1] << 16 | entry[2] << 8 | entry[3];
-        CByteStream stream(m_Bytes, start, m_Bytes.size());
+        CByteStream stream(m_Bytes, start, m_Bytes.Size);
         const int size = m_Header.ChannelBytes;
         unsigned char sample[2];
         int x = 0;
@@ -115,9 +115,12 @@ private:
                 out[4 * x] = Sample(sample);
             }
         }
+        // Samples that a row ending short does not reach are 0.
+        for (; x < m_Header.Width; ++x)
+            out[4 * x] = 0;
     }
 
-    const std::vector<unsigned char>& m_Bytes;
+    TImageFile m_Bytes;
     const CImageBytes& m_File;
     const TSgiHeader& m_Header;
     const unsigned char* m_Starts = nullptr;
@@ -126,11 +129,11 @@ private:
 
 } // namespace
 
-TDecodedImage DecodeSGI(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodeSGI(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "SGI");
     const TSgiHeader header = ReadHeader(file);
-    TDecodedImage image = NewDecodedImage("SGI", header.Width, header.Height, Limits);
+    TDecodedImage image = NewDecodedImage("SGI", header.Width, header.Height, Limits, PIXELS_UNSET);
     CChannelRows rows(File, file, header);
     // Where each channel goes among blue, green, red, alpha; grey goes to all three colours.
     static const int TARGETS[4][4] = {{2, -1, -1, -1}, {2, 3, -1, -1}, {2, 1, 0, -1}, {2, 1, 0, 3}};

@@ -11,6 +11,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodeSGI(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodeSGI(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

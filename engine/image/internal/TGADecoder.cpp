@@ -1,5 +1,7 @@
 #include "TGADecoder.h"
 
+#include "OrnaPixelRuns.h"
+
 #include <cstring>
 
 namespace Orna {
@@ -205,17 +207,9 @@ bool DecodeTrueColourRows(const TTgaHeader& header, const unsigned char* bytes, 
     {
         unsigned char* out = image.Row(topDown ? stored : image.Height - 1 - stored);
         if (size == 4)
-        {
-            std::memcpy(out, bytes, rowBytes);
-            continue;
-        }
-        for (int x = 0; x < image.Width; ++x, out += 4)
-        {
-            out[0] = bytes[3 * x];
-            out[1] = bytes[3 * x + 1];
-            out[2] = bytes[3 * x + 2];
-            out[3] = 255;
-        }
+            CopyRow(out, bytes, rowBytes);
+        else
+            PixelRuns::ConvertRun<PXF_R8G8B8, PXF_A8R8G8B8>(bytes, out, static_cast<std::size_t>(image.Width));
     }
     return true;
 }
@@ -236,10 +230,10 @@ void DecodeUncompressed(const CImageBytes& file, const TTgaHeader& header, const
 
 // Packets of 1 to 128 pixels, a run of one value or that many values; runs may cross rows but not the end of the
 // picture. Each packet fills at least one pixel, so the loop ends with the picture.
-void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file, const TTgaHeader& header,
-               const CTgaPixels& pixels, std::size_t at, TDecodedImage& image)
+void DecodeRle(const TImageFile& bytes, const CImageBytes& file, const TTgaHeader& header, const CTgaPixels& pixels,
+               std::size_t at, TDecodedImage& image)
 {
-    CByteStream stream(bytes, at, bytes.size());
+    CByteStream stream(bytes, at, bytes.Size);
     CPixelCursor cursor(image, header);
     const int size = pixels.PixelBytes();
     const std::size_t count = static_cast<std::size_t>(image.Width) * image.Height;
@@ -266,17 +260,20 @@ void DecodeRle(const std::vector<unsigned char>& bytes, const CImageBytes& file,
         }
         filled += length;
     }
+    // The pixels that the runs of a cut file do not reach are transparent black.
+    for (; filled < count; ++filled)
+        cursor.Put(0);
 }
 
 } // namespace
 
-TDecodedImage DecodeTGA(const std::vector<unsigned char>& File, const TImageLimits& Limits)
+TDecodedImage DecodeTGA(const TImageFile& File, const TImageLimits& Limits)
 {
     const CImageBytes file(File, "TGA");
     const TTgaHeader header = ReadHeader(file);
     CheckLayout(file, header);
     const CTgaPixels pixels(file, header);
-    TDecodedImage image = NewDecodedImage("TGA", header.Width, header.Height, Limits);
+    TDecodedImage image = NewDecodedImage("TGA", header.Width, header.Height, Limits, PIXELS_UNSET);
     if (header.Rle())
         DecodeRle(File, file, header, pixels, pixels.MapEnd(), image);
     else

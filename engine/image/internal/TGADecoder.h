@@ -12,6 +12,6 @@
 
 namespace Orna {
 
-TDecodedImage DecodeTGA(const std::vector<unsigned char>& File, const TImageLimits& Limits);
+TDecodedImage DecodeTGA(const TImageFile& File, const TImageLimits& Limits);
 
 } // namespace Orna

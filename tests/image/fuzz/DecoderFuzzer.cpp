@@ -20,7 +20,7 @@ const Orna::TImageLimits LIMITS = {4096, 1u << 20};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<unsigned char> file(data, data + size);
+    const Orna::TImageFile file(data, size);
     try
     {
         const Orna::TDecodedImage image = Orna::ORNA_FUZZ_DECODER(file, LIMITS);

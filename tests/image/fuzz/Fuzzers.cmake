@@ -1,7 +1,8 @@
 # The image decoders' fuzz targets (see tests/fuzz): any bytes as a file of each format, and as a file of any
 # registered extension for the loader's decoding as a whole (with DevIL in its child process).
 set(image_dir ${ORNA_SOURCE_DIR}/engine/image)
-set(image_common ${image_dir}/internal/ImageDecoding.cpp ${image_dir}/internal/ChannelMasks.cpp)
+set(image_common ${image_dir}/internal/ImageDecoding.cpp ${image_dir}/internal/ChannelMasks.cpp
+    ${image_dir}/internal/OrnaLuminanceRuns.cpp ${image_dir}/internal/OrnaPackedRuns.cpp)
 
 orna_fuzz_tool(ImageFuzzCorpus
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ImageFuzzCorpus.cpp ${CMAKE_CURRENT_LIST_DIR}/../ImageFileWriter.cpp

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string extension = EXTENSIONS[data[0] % (sizeof(EXTENSIONS) / sizeof(EXTENSIONS[0]))];
-    const std::vector<unsigned char> file(data + 1, data + size);
+    const Orna::TImageFile file(data + 1, size - 1);
     try
     {
         const Orna::TDecodedImage image = Orna::DecodeImageFile(file, extension, LIMITS, DEVIL_MILLISECONDS);
