@@ -55,7 +55,8 @@ public:
     // when the file cannot be found or opened as a font, when the font is not scalable or has no horizontal
     // metrics, when a glyph cannot be rendered or FreeType renders it into a damaged bitmap, and when the glyphs
     // do not fit the atlas (an advance over 250 pixels, an image over 256 pixels wide, more than 32768 pixels from
-    // its pen, or glyphs too high for the atlas); the fonts then stay as they were. When the render system refuses
+    // its pen, glyphs too high for the atlas, or glyph images that take over 64 MiB together); the fonts then stay
+    // as they were. When the render system refuses
     // the atlas texture, the font name is no longer loaded. internal/GlyphAtlas.h makes the atlas.
     void LoadFont(const std::string& FileName, const std::string& FontName, int Size);
 

@@ -19,12 +19,13 @@ const std::size_t HHEA_METRIC_COUNT = 34;
 
 // DejaVu Sans with no advance and no glyph but glyph 0, the default glyph, which is the rectangle (font units, 2048
 // an em) where its coordinates say (its left side bearing is its left): every other glyph of the character set is
-// empty and takes no room.
-std::string FontOfOneRectangle(int XMin, int YMin, int XMax, int YMax)
+// empty and takes no room. With EveryGlyph, every glyph is that rectangle.
+std::string FontOfRectangles(int XMin, int YMin, int XMax, int YMax, bool EveryGlyph = false)
 {
     Tests::CTrueTypeFont font(Tests::ReadFile(Tests::DEJAVU_SANS));
-    std::vector<std::string> glyphs(font.GlyphCount());
-    glyphs[0] = Tests::RectangleGlyph(XMin, YMin, XMax, YMax);
+    const std::string rectangle = Tests::RectangleGlyph(XMin, YMin, XMax, YMax);
+    std::vector<std::string> glyphs(font.GlyphCount(), EveryGlyph ? rectangle : std::string());
+    glyphs[0] = rectangle;
     font.SetGlyphs(glyphs);
     std::string& metrics = font.Table("hmtx");
     for (std::uint32_t glyph = 0, count = Tests::ReadBigEndian(font.Table("hhea"), HHEA_METRIC_COUNT, 2); glyph < count;
@@ -65,7 +66,7 @@ TEST_F(DamagedFont, GlyphsLargerOrFurtherThanTheAtlasShowsAreRefusedWithoutBeing
     const unsigned int height = Fonts().GetFontHeight("Font");
     for (const auto& c : cases)
     {
-        Tests::WriteFile("damaged.ttf", FontOfOneRectangle(c.XMin, c.YMin, c.XMax, c.YMax));
+        Tests::WriteFile("damaged.ttf", FontOfRectangles(c.XMin, c.YMin, c.XMax, c.YMax));
         Tests::ForgetRenderedOutlines();
         if (c.Reason.empty())
         {
@@ -84,4 +85,16 @@ TEST_F(DamagedFont, GlyphsLargerOrFurtherThanTheAtlasShowsAreRefusedWithoutBeing
     }
     // The glyph of 256 pixels was drawn: its rows make the line.
     EXPECT_EQ(128u, Fonts().GetFontHeight("Damaged"));
+}
+
+TEST_F(DamagedFont, GlyphImagesThatTogetherTakeOver64MiBAreRefusedAsTheyAreRendered)
+{
+    // Every glyph about 250 pixels wide and 3 750 high, over 900 KB an image: each fits the atlas, and in a row of
+    // cells with no advance they would all fit it together; their images would take over 85 MB until the layout.
+    Tests::WriteFile("damaged.ttf", FontOfRectangles(0, 0, 2000, 30000, true));
+    const std::string message =
+        Tests::FailureMessage<CLoadingFailed>([] { CFontManager::Instance().LoadFont("damaged.ttf", "Font", 256); });
+    EXPECT_NE(std::string::npos, message.find("\nThe glyphs of this font size are too large for the font texture "
+                                              "(their images take over 64 MiB)\n"))
+        << message;
 }

@@ -35,6 +35,9 @@ const int MAX_ADVANCE = ATLAS_WIDTH - 2 * CELL_GAP;
 const long long MAX_GLYPH_WIDTH = ATLAS_WIDTH;
 const long long MAX_GLYPH_ROWS = MAX_ATLAS_HEIGHT;
 const long long MAX_GLYPH_OFFSET = MAX_ATLAS_HEIGHT;
+// The glyph images of the character set wait for the layout, which needs them all: eight times the largest atlas,
+// far above what any real font holds at a size the atlas takes, and far below what the largest images would take.
+const std::size_t MAX_GLYPH_IMAGES_BYTES = 8 * static_cast<std::size_t>(ATLAS_WIDTH) * MAX_ATLAS_HEIGHT;
 
 // How many texels beyond the coverage a glyph's box reaches: linear filtering blends a texel into every point
 // less than a texel away from its centre.
@@ -44,6 +47,8 @@ const char* const TOO_WIDE = "A glyph of this font size is too wide for the font
 const char* const IMAGE_TOO_WIDE =
     "A glyph of this font size is too wide for the font texture (its image is over 256 pixels wide)";
 const char* const TOO_HIGH = "The glyphs of this font size are too high for the font texture";
+const char* const TOO_LARGE =
+    "The glyphs of this font size are too large for the font texture (their images take over 64 MiB)";
 const char* const TOO_FAR =
     "A glyph of this font size lies too far from its pen for the font texture (over 32768 pixels)";
 const char* const NOT_RENDERED = "FreeType2 error : Could not render a glyph";
@@ -228,8 +233,14 @@ std::vector<TGlyphImage> RenderCharacterSet(FT_Face Face)
 {
     std::vector<TGlyphImage> glyphs;
     glyphs.reserve(FONT_CHARACTER_COUNT);
+    std::size_t heldBytes = 0;
     for (std::size_t entry = 0; entry < FONT_CHARACTER_COUNT; ++entry)
+    {
         glyphs.push_back(RenderGlyph(Face, static_cast<unsigned char>(FONT_CHARACTER_SET[entry])));
+        heldBytes += glyphs.back().Coverage.size();
+        if (heldBytes > MAX_GLYPH_IMAGES_BYTES)
+            throw CBadFontFile(TOO_LARGE);
+    }
     return glyphs;
 }
 
