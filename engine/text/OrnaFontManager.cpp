@@ -1,3 +1,4 @@
+#include "internal/GlyphAtlas.h"
 #include "internal/StringTextures.h"
 #include "internal/WholePixels.h"
 
@@ -11,9 +12,6 @@
 #include <Orna/OrnaRenderSystem.h>
 #include <Orna/OrnaRenderWindow.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -22,280 +20,40 @@ namespace Orna {
 
 namespace {
 
-// The characters of every atlas, in atlas order. The last entry stands for the font's default glyph.
-const char CHARACTER_SET[] = "abcdefghijklmnopqrstuvwxyz"
-                             "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                             "1234567890"
-                             "~!@#$%^&*()-=+;:'\",./?[]|\\ <>`"
-                             "\xFF";
-const std::size_t CHARACTER_COUNT = sizeof(CHARACTER_SET) - 1;
-const unsigned char DEFAULT_GLYPH = 0xFF;
-
-const int ATLAS_WIDTH = 256;
-const int MIN_ATLAS_HEIGHT = 16;
-// Beyond what render systems take as a texture side; only a damaged font would need more.
-const long long MAX_ATLAS_HEIGHT = 32768;
-// Empty texels after every glyph cell, and before the first cell of a row and the first row.
-const int CELL_GAP = 3;
-const int MAX_ADVANCE = ATLAS_WIDTH - 2 * CELL_GAP;
-
 // The text vertex buffer is rewritten at every draw.
 const unsigned long DYNAMIC_BUFFER = 2;
-// How many texels beyond the coverage a glyph's box reaches: linear filtering blends a texel into every point
-// less than a texel away from its centre.
-const int FILTER_REACH = 1;
 
 const char* const LOAD_FONT = "CFontManager::LoadFont";
-const char* const TOO_WIDE = "A glyph of this font size is too wide for the font texture (advance over 250 pixels)";
 
 const TDeclarationElement FONT_VERTEX[] = {{0, ELT_USAGE_POSITION, ELT_TYPE_FLOAT3},
                                            {0, ELT_USAGE_DIFFUSE, ELT_TYPE_COLOR},
                                            {0, ELT_USAGE_TEXCOORD0, ELT_TYPE_FLOAT2}};
 
-// A glyph as FreeType rendered it: its advance in pixels, where its bitmap lies from the pen (Top counts upwards
-// from the baseline), and its coverage, one byte per pixel, top row first.
-struct TGlyphImage
+// The atlas of the font file found at Path; what is wrong with the file is raised under the name it was asked by.
+TGlyphAtlas ReadAtlas(const CFile& Path, const std::string& FileName, int Size)
 {
-    int Advance;
-    int Left;
-    int Top;
-    int Width;
-    int Rows;
-    std::vector<unsigned char> Coverage;
-};
-
-// What the whole character set needs: the line above the baseline and in all, and the atlas height.
-struct TAtlasMetrics
-{
-    int Ascent;
-    int Height;
-    int TextureHeight;
-};
-
-struct TFreeTypeDone
-{
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-
-// The FreeType instance of one load; releasing it releases the face opened with it.
-using TFreeType = std::unique_ptr<FT_LibraryRec_, TFreeTypeDone>;
-
-TFreeType InitFreeType(const std::string& FileName)
-{
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
-        ORNA_THROW(CLoadingFailed(FileName, "FreeType2 error : Could not initialize FreeType2 library", LOAD_FONT));
-    return TFreeType(library);
-}
-
-FT_Face OpenFace(FT_Library Library, const CFile& Path, const std::string& FileName, int Size)
-{
-    FT_Face face = nullptr;
-    if (FT_New_Face(Library, NativePath(Path.Fullname()).c_str(), 0, &face) != 0)
-        ORNA_THROW(CLoadingFailed(FileName, "FreeType2 error : Could not load font file", LOAD_FONT));
-    if (!FT_IS_SCALABLE(face) || !FT_HAS_HORIZONTAL(face))
-        ORNA_THROW(CLoadingFailed(FileName, "FreeType2 error : Error setting font size", LOAD_FONT));
-    // Sizes FreeType cannot take are clamped by it; the glyphs then show whether they fit.
-    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(Size), 0);
-    return face;
-}
-
-// Row `Row` of a bitmap: a negative pitch means the rows are stored bottom first, and the pitch still steps one
-// row down.
-const unsigned char* BitmapRow(const FT_Bitmap& Bitmap, unsigned int Row)
-{
-    const std::ptrdiff_t pitch = Bitmap.pitch;
-    const unsigned char* top =
-        pitch < 0 ? Bitmap.buffer - (static_cast<std::ptrdiff_t>(Bitmap.rows) - 1) * pitch : Bitmap.buffer;
-    return top + static_cast<std::ptrdiff_t>(Row) * pitch;
-}
-
-void CopyGrayRows(const FT_Bitmap& Bitmap, unsigned char* pCoverage)
-{
-    for (unsigned int row = 0; row < Bitmap.rows; ++row)
-        pCoverage = std::copy(BitmapRow(Bitmap, row), BitmapRow(Bitmap, row) + Bitmap.width, pCoverage);
-}
-
-void ExpandMonoRows(const FT_Bitmap& Bitmap, unsigned char* pCoverage)
-{
-    for (unsigned int row = 0; row < Bitmap.rows; ++row)
+    try
     {
-        const unsigned char* bits = BitmapRow(Bitmap, row);
-        for (unsigned int column = 0; column < Bitmap.width; ++column)
-            *pCoverage++ = bits[column / 8] & (0x80 >> (column % 8)) ? 0xFF : 0;
+        return MakeGlyphAtlas(NativePath(Path.Fullname()), Size);
+    }
+    catch (const CBadFontFile& error)
+    {
+        ORNA_THROW(CLoadingFailed(FileName, error.what(), LOAD_FONT));
     }
 }
 
-// Outlines render to 8-bit coverage; a font's embedded bitmaps may be 1-bit masks instead. Other pixel modes
-// leave the glyph blank.
-std::vector<unsigned char> Coverage(const FT_Bitmap& Bitmap)
-{
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(Bitmap.width) * Bitmap.rows);
-    if (Bitmap.pixel_mode == FT_PIXEL_MODE_GRAY)
-        CopyGrayRows(Bitmap, coverage.data());
-    else if (Bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-        ExpandMonoRows(Bitmap, coverage.data());
-    return coverage;
-}
-
-// The glyph of a character-set entry; the default entry is glyph 0, the one a font shows for what it lacks.
-// An advance is checked before rendering, so an oversized glyph is refused without being drawn.
-TGlyphImage RenderGlyph(FT_Face Face, unsigned char Character, const std::string& FileName)
-{
-    const FT_UInt index = Character == DEFAULT_GLYPH ? 0 : FT_Get_Char_Index(Face, Character);
-    if (FT_Load_Glyph(Face, index, FT_LOAD_DEFAULT) != 0)
-        ORNA_THROW(CLoadingFailed(FileName, "FreeType2 error : Could not render a glyph", LOAD_FONT));
-    const FT_GlyphSlot slot = Face->glyph;
-    const FT_Pos advance = slot->metrics.horiAdvance >> 6;
-    if (advance < 0 || advance > MAX_ADVANCE)
-        ORNA_THROW(CLoadingFailed(FileName, TOO_WIDE, LOAD_FONT));
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
-        ORNA_THROW(CLoadingFailed(FileName, "FreeType2 error : Could not render a glyph", LOAD_FONT));
-    return {static_cast<int>(advance),
-            slot->bitmap_left,
-            slot->bitmap_top,
-            static_cast<int>(slot->bitmap.width),
-            static_cast<int>(slot->bitmap.rows),
-            Coverage(slot->bitmap)};
-}
-
-std::vector<TGlyphImage> RenderCharacterSet(FT_Face Face, const std::string& FileName)
-{
-    std::vector<TGlyphImage> glyphs;
-    glyphs.reserve(CHARACTER_COUNT);
-    for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
-        glyphs.push_back(RenderGlyph(Face, static_cast<unsigned char>(CHARACTER_SET[entry]), FileName));
-    return glyphs;
-}
-
-// Lays glyph cells out left to right in rows: a cell is as wide as its glyph's advance and is followed by
-// CELL_GAP empty texels; a cell that does not fit in the room left in its row starts the next row.
-struct TAtlasPen
-{
-    int X = CELL_GAP;
-    int Row = 0;
-
-    // Moves to where a cell of that advance starts.
-    void StartCell(int Advance)
-    {
-        if (Advance + CELL_GAP > ATLAS_WIDTH - X)
-        {
-            ++Row;
-            X = CELL_GAP;
-        }
-    }
-
-    void EndCell(int Advance) { X += Advance + CELL_GAP; }
-};
-
-TAtlasMetrics MeasureAtlas(const std::vector<TGlyphImage>& Glyphs, const std::string& FileName)
-{
-    long long ascent = 0, descent = 0;
-    TAtlasPen pen;
-    for (const TGlyphImage& glyph : Glyphs)
-    {
-        pen.StartCell(glyph.Advance);
-        pen.EndCell(glyph.Advance);
-        ascent = std::max<long long>(ascent, glyph.Top);
-        descent = std::max<long long>(descent, static_cast<long long>(glyph.Rows) - glyph.Top);
-    }
-    const long long height = ascent + descent;
-    const long long needed = (height + CELL_GAP) * (pen.Row + 1) + CELL_GAP;
-    if (needed > MAX_ATLAS_HEIGHT)
-        ORNA_THROW(
-            CLoadingFailed(FileName, "The glyphs of this font size are too high for the font texture", LOAD_FONT));
-    int textureHeight = MIN_ATLAS_HEIGHT;
-    while (textureHeight < needed)
-        textureHeight *= 2;
-    return {static_cast<int>(ascent), static_cast<int>(height), textureHeight};
-}
-
-// Copies a glyph's coverage with the pen at (X, Baseline); what falls outside the atlas is dropped.
-void DrawGlyph(const TGlyphImage& Glyph, int X, int Baseline, int TextureHeight, std::vector<unsigned char>& Atlas)
-{
-    const long long left = static_cast<long long>(X) + Glyph.Left;
-    const long long top = static_cast<long long>(Baseline) - Glyph.Top;
-    const long long firstColumn = std::max(0LL, -left);
-    const long long endColumn = std::min<long long>(Glyph.Width, ATLAS_WIDTH - left);
-    const long long firstRow = std::max(0LL, -top);
-    const long long endRow = std::min<long long>(Glyph.Rows, TextureHeight - top);
-    for (long long row = firstRow; row < endRow && firstColumn < endColumn; ++row)
-    {
-        const auto source = Glyph.Coverage.begin() + row * Glyph.Width;
-        std::copy(source + firstColumn, source + endColumn,
-                  Atlas.begin() + (top + row) * ATLAS_WIDTH + left + firstColumn);
-    }
-}
-
-// A rectangle of atlas texels: columns Left to Right and rows Top to Bottom, the ends excluded.
-struct TTexels
-{
-    int Left, Top, Right, Bottom;
-};
-
-// The part of a cell that filtering can show anything in, as a glyph box: the texels that are not empty, in the
-// cell or within the filter's reach of it (a glyph may spill into its neighbours' cells and the gaps), widened by
-// that reach and kept inside the cell.
-CFontManager::TGlyphBox CellBox(const std::vector<unsigned char>& Atlas, const TTexels& Cell, int TextureHeight)
-{
-    const TTexels reached = {std::max(0, Cell.Left - FILTER_REACH), std::max(0, Cell.Top - FILTER_REACH),
-                             std::min(ATLAS_WIDTH, Cell.Right + FILTER_REACH),
-                             std::min(TextureHeight, Cell.Bottom + FILTER_REACH)};
-    TTexels shown = {reached.Right, reached.Bottom, reached.Left, reached.Top};
-    for (int y = reached.Top; y < reached.Bottom; ++y)
-    {
-        const unsigned char* row = &Atlas[static_cast<std::size_t>(y) * ATLAS_WIDTH];
-        for (int x = reached.Left; x < reached.Right; ++x)
-        {
-            if (row[x] == 0)
-                continue;
-            shown = {std::min(shown.Left, x), std::min(shown.Top, y), std::max(shown.Right, x + 1),
-                     std::max(shown.Bottom, y + 1)};
-        }
-    }
-    const TTexels box = {std::max(Cell.Left, shown.Left - FILTER_REACH), std::max(Cell.Top, shown.Top - FILTER_REACH),
-                         std::min(Cell.Right, shown.Right + FILTER_REACH),
-                         std::min(Cell.Bottom, shown.Bottom + FILTER_REACH)};
-    if (box.Left >= box.Right || box.Top >= box.Bottom)
-        return {};
-    const float height = static_cast<float>(TextureHeight);
-    return {static_cast<float>(box.Left - Cell.Left),    static_cast<float>(box.Top - Cell.Top),
-            static_cast<float>(box.Right - Cell.Left),   static_cast<float>(box.Bottom - Cell.Top),
-            static_cast<float>(box.Left) / ATLAS_WIDTH,  static_cast<float>(box.Top) / height,
-            static_cast<float>(box.Right) / ATLAS_WIDTH, static_cast<float>(box.Bottom) / height};
-}
-
-// The glyph records of the character set, laid out as MeasureAtlas counted, with their coverage drawn into Atlas.
-CFontManager::TFont LayOutGlyphs(const std::vector<TGlyphImage>& Glyphs, const TAtlasMetrics& Metrics,
-                                 std::vector<unsigned char>& Atlas)
+// The font's records of the atlas: its glyphs, and every character outside the set showing the default glyph, the
+// last entry.
+CFontManager::TFont FontOf(const TGlyphAtlas& Atlas)
 {
     CFontManager::TFont font;
-    font.Height = static_cast<unsigned int>(Metrics.Height);
-    font.TexHeight = static_cast<float>(Metrics.Height) / static_cast<float>(Metrics.TextureHeight);
-    font.Glyphs.reset(new CFontManager::TGlyph[CHARACTER_COUNT]);
-    std::vector<TTexels> cells(CHARACTER_COUNT);
-    TAtlasPen pen;
-    for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
-    {
-        const TGlyphImage& glyph = Glyphs[entry];
-        pen.StartCell(glyph.Advance);
-        const int top = CELL_GAP + pen.Row * (Metrics.Height + CELL_GAP);
-        font.Glyphs[entry] = {static_cast<float>(pen.X) / ATLAS_WIDTH,
-                              static_cast<float>(top) / static_cast<float>(Metrics.TextureHeight),
-                              static_cast<float>(pen.X + glyph.Advance) / ATLAS_WIDTH,
-                              static_cast<unsigned int>(glyph.Advance),
-                              {}};
-        cells[entry] = {pen.X, top, pen.X + glyph.Advance, top + Metrics.Height};
-        DrawGlyph(glyph, pen.X, top + Metrics.Ascent, Metrics.TextureHeight, Atlas);
-        pen.EndCell(glyph.Advance);
-    }
-    // Once every glyph is drawn: glyphs may reach into their neighbours' cells.
-    for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
-        font.Glyphs[entry].Box = CellBox(Atlas, cells[entry], Metrics.TextureHeight);
-    // Every character outside the set shows the default glyph, the last entry.
-    std::fill(std::begin(font.Chars), std::end(font.Chars), &font.Glyphs[CHARACTER_COUNT - 1]);
-    for (std::size_t entry = 0; entry < CHARACTER_COUNT; ++entry)
-        font.Chars[static_cast<unsigned char>(CHARACTER_SET[entry])] = &font.Glyphs[entry];
+    font.Height = Atlas.Height;
+    font.TexHeight = static_cast<float>(Atlas.Height) / static_cast<float>(Atlas.TextureHeight);
+    font.Glyphs.reset(new CFontManager::TGlyph[FONT_CHARACTER_COUNT]);
+    std::copy(Atlas.Glyphs.begin(), Atlas.Glyphs.end(), font.Glyphs.get());
+    std::fill(std::begin(font.Chars), std::end(font.Chars), &font.Glyphs[FONT_CHARACTER_COUNT - 1]);
+    for (std::size_t entry = 0; entry < FONT_CHARACTER_COUNT; ++entry)
+        font.Chars[static_cast<unsigned char>(FONT_CHARACTER_SET[entry])] = &font.Glyphs[entry];
     return font;
 }
 
@@ -305,7 +63,7 @@ CImage AtlasImage(const std::vector<unsigned char>& Coverage, int TextureHeight)
     std::vector<unsigned char> texels(2 * Coverage.size());
     for (std::size_t texel = 0; texel < Coverage.size(); ++texel)
         PixelChannels::WriteA8L8(Coverage[texel], Coverage[texel], &texels[2 * texel]);
-    return CImage(CVector2<int>(ATLAS_WIDTH, TextureHeight), PXF_A8L8, texels.data());
+    return CImage(CVector2<int>(FONT_ATLAS_WIDTH, TextureHeight), PXF_A8L8, texels.data());
 }
 
 // The glyph's box with the pen at (X, Y): top left, top right, bottom left, bottom right; y grows downwards.
@@ -353,13 +111,8 @@ void CFontManager::LoadFont(const std::string& FileName, const std::string& Font
     ILogger::Log("Load of the font (size=%d): %s", Size, FileName.c_str());
     const CFile path = CMediaManager::Instance().FindMedia(CFile(FileName));
 
-    const TFreeType freeType = InitFreeType(FileName);
-    const std::vector<TGlyphImage> glyphs =
-        RenderCharacterSet(OpenFace(freeType.get(), path, FileName, Size), FileName);
-    const TAtlasMetrics metrics = MeasureAtlas(glyphs, FileName);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(ATLAS_WIDTH) * metrics.TextureHeight);
-    TFont font = LayOutGlyphs(glyphs, metrics, coverage);
-    AddFont(FontName, std::move(font), AtlasImage(coverage, metrics.TextureHeight));
+    const TGlyphAtlas atlas = ReadAtlas(path, FileName, Size);
+    AddFont(FontName, FontOf(atlas), AtlasImage(atlas.Coverage, atlas.TextureHeight));
 }
 
 // A font of the same name goes first, with its texture: the new atlas is registered under the same name and

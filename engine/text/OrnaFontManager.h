@@ -53,9 +53,11 @@ public:
     // Loads the file (found through the media manager's search paths) at a pixel size and registers its atlas
     // under FontName; a font already loaded under that name is replaced, texture included. Raises CLoadingFailed
     // when the file cannot be found or opened as a font, when the font is not scalable or has no horizontal
-    // metrics, when a glyph cannot be rendered and when the glyphs do not fit the atlas (an advance over 250
-    // pixels); the fonts then stay as they were. When the render system refuses the atlas texture, the font name
-    // is no longer loaded.
+    // metrics, when a glyph cannot be rendered or FreeType renders it into a damaged bitmap, and when the glyphs
+    // do not fit the atlas (an advance over 250 pixels, an image over 256 pixels wide, more than 32768 pixels from
+    // its pen, glyphs too high for the atlas, or glyph images that take over 64 MiB together); the fonts then stay
+    // as they were. When the render system refuses
+    // the atlas texture, the font name is no longer loaded. internal/GlyphAtlas.h makes the atlas.
     void LoadFont(const std::string& FileName, const std::string& FontName, int Size);
 
     // Releases every font, glyph records, atlas textures and the strings' textures. The shared buffers stay.

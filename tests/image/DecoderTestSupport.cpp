@@ -50,6 +50,17 @@ TBytes Opaque(TBytes Bgra)
     return Bgra;
 }
 
+TBytes Grey(TBytes Bgra, bool KeepAlpha)
+{
+    for (std::size_t i = 0; i < Bgra.size(); i += 4)
+    {
+        Bgra[i] = Bgra[i + 2] = Bgra[i + 1];
+        if (!KeepAlpha)
+            Bgra[i + 3] = 255;
+    }
+    return Bgra;
+}
+
 std::string Describe(const TBytes& Bgra)
 {
     std::string text;

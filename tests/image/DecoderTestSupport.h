@@ -24,6 +24,9 @@ TBytes DevILPixels(const TBytes& File, const std::string& Extension);
 // The pixels with every alpha byte 255, as layouts without alpha deliver them.
 TBytes Opaque(TBytes Bgra);
 
+// The picture's grey from its green channel, as grey layouts store it; alpha kept or made 255.
+TBytes Grey(TBytes Bgra, bool KeepAlpha);
+
 // Pixels as text, one word AARRGGBB a pixel, so that a failure shows which pixel differs.
 std::string Describe(const TBytes& Bgra);
 

@@ -23,14 +23,6 @@ TBytes Greys(std::initializer_list<unsigned> values)
     return bgra;
 }
 
-// The picture's grey from its green channel, as grey maps store it.
-TBytes Grey(TBytes bgra)
-{
-    for (std::size_t i = 0; i < bgra.size(); i += 4)
-        bgra[i] = bgra[i + 2] = bgra[i + 1];
-    return bgra;
-}
-
 } // namespace
 
 TEST(PNMDecoder, EveryKindDecodesToThePicturesPixelsTopRowFirst)
@@ -54,15 +46,15 @@ TEST(PNMDecoder, EveryKindDecodesToThePicturesPixelsTopRowFirst)
     } cases[] = {
         {"P1", PnmFile(wide, 1), wide.Bgra(), false},
         {"P1 without separators", PnmFile(wide, 1, 1, ""), wide.Bgra(), false},
-        {"P2", PnmFile(colour, 2), Grey(colour.Bgra()), true},
-        {"P2 on one line", PnmFile(colour, 2, 255, " "), Grey(colour.Bgra()), true},
-        {"P2 of maximum 65535", PnmFile(colour, 2, 65535), Grey(colour.Bgra()), false},
+        {"P2", PnmFile(colour, 2), Grey(colour.Bgra(), true), true},
+        {"P2 on one line", PnmFile(colour, 2, 255, " "), Grey(colour.Bgra(), true), true},
+        {"P2 of maximum 65535", PnmFile(colour, 2, 65535), Grey(colour.Bgra(), true), false},
         {"P3", PnmFile(colour, 3), colour.Bgra(), true},
         {"P3 of maximum 1", PnmFile(colour, 3, 1), colour.Bgra(), false},
         {"P4, rows of 11 bits", PnmFile(wide, 4), wide.Bgra(), false},
-        {"P5", PnmFile(colour, 5), Grey(colour.Bgra()), true},
-        {"P5 of maximum 65535", PnmFile(colour, 5, 65535), Grey(colour.Bgra()), false},
-        {"P5, rows of 19 pixels", PnmFile(steps, 5), Grey(steps.Bgra()), true},
+        {"P5", PnmFile(colour, 5), Grey(colour.Bgra(), true), true},
+        {"P5 of maximum 65535", PnmFile(colour, 5, 65535), Grey(colour.Bgra(), true), false},
+        {"P5, rows of 19 pixels", PnmFile(steps, 5), Grey(steps.Bgra(), true), true},
         {"P6", PnmFile(colour, 6), colour.Bgra(), true},
         {"P6 of maximum 1000", PnmFile(colour, 6, 1000), colour.Bgra(), false},
         {"P6, rows of 19 pixels", PnmFile(steps, 6), steps.Bgra(), true},

@@ -57,18 +57,6 @@ TBytes Raw(const TPicture& picture, int pixelBytes, std::uint32_t depth = 1)
     return file;
 }
 
-// The picture's grey from its green channel.
-TBytes Grey(TBytes bgra, bool keepAlpha)
-{
-    for (std::size_t i = 0; i < bgra.size(); i += 4)
-    {
-        bgra[i] = bgra[i + 2] = bgra[i + 1];
-        if (!keepAlpha)
-            bgra[i + 3] = 255;
-    }
-    return bgra;
-}
-
 } // namespace
 
 TEST(RAWDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)

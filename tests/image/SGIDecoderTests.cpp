@@ -7,22 +7,6 @@
 using namespace Orna;
 using namespace Orna::Tests;
 
-namespace {
-
-// The picture's grey from its green channel, as one- and two-channel layouts store it.
-TBytes Grey(TBytes bgra, bool keepAlpha)
-{
-    for (std::size_t i = 0; i < bgra.size(); i += 4)
-    {
-        bgra[i] = bgra[i + 2] = bgra[i + 1];
-        if (!keepAlpha)
-            bgra[i + 3] = 255;
-    }
-    return bgra;
-}
-
-} // namespace
-
 TEST(SGIDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
 {
     // Rows with repeats and literal runs. DevIL decodes the 8-bit files alike; it cannot convert 16-bit ones.

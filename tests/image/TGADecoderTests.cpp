@@ -35,18 +35,6 @@ CTgaFile Mapped(const TPicture& picture, int type, int entryBits, int first)
     return file;
 }
 
-// The picture's grey from its green channel, as grey layouts store it.
-TBytes Grey(TBytes bgra, bool keepAlpha)
-{
-    for (std::size_t i = 0; i < bgra.size(); i += 4)
-    {
-        bgra[i] = bgra[i + 2] = bgra[i + 1];
-        if (!keepAlpha)
-            bgra[i + 3] = 255;
-    }
-    return bgra;
-}
-
 } // namespace
 
 TEST(TGADecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)

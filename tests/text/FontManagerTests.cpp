@@ -2,6 +2,7 @@
 // and calls of a drawn string, measuring, and the failures of loading and of fonts that are not loaded.
 #include "OrnaTestFailures.h"
 #include "OrnaTextTest.h"
+#include "TrueTypeFont.h"
 
 #include <Orna/OrnaMediaManager.h>
 #include <Orna/OrnaResourceManager.h>
@@ -15,9 +16,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 using namespace Orna;
 using Tests::CTextTest;
@@ -96,29 +98,18 @@ const TReferenceGlyph& Reference(const std::vector<TReferenceGlyph>& glyphs, uns
                          [character](const TReferenceGlyph& glyph) { return glyph.Character == character; });
 }
 
-std::uint32_t BigEndian(const std::string& bytes, std::size_t offset, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i)
-        value = value << 8 | static_cast<unsigned char>(bytes.at(offset + static_cast<std::size_t>(i)));
-    return value;
-}
-
 // A copy of DejaVu Sans whose glyph 0 claims 65536 points in its first contour, which FreeType refuses to load.
 void WriteFontWithBrokenDefaultGlyph(const std::string& path)
 {
-    std::string font = Tests::ReadFile(DEJAVU_SANS);
-    std::map<std::string, std::size_t> tables;
-    for (std::uint32_t table = 0, count = BigEndian(font, 4, 2); table < count; ++table)
-        tables[font.substr(12 + 16 * table, 4)] = BigEndian(font, 12 + 16 * table + 8, 4);
-    const std::size_t loca = tables.at("loca");
-    const bool longOffsets = BigEndian(font, tables.at("head") + 50, 2) == 1;
-    const std::size_t glyph =
-        tables.at("glyf") + (longOffsets ? BigEndian(font, loca, 4) : 2 * BigEndian(font, loca, 2));
-    ASSERT_GT(BigEndian(font, glyph, 2), 0u) << "glyph 0 is a simple glyph with contours";
+    Tests::CTrueTypeFont font(Tests::ReadFile(DEJAVU_SANS));
+    std::vector<std::string> glyphs;
+    for (unsigned int glyph = 0; glyph < font.GlyphCount(); ++glyph)
+        glyphs.push_back(font.Glyph(glyph));
+    ASSERT_GT(Tests::ReadBigEndian(glyphs[0], 0, 2), 0u) << "glyph 0 is a simple glyph with contours";
     // The first contour's last point, after the count of contours and the bounding box.
-    font[glyph + 10] = font[glyph + 11] = '\xFF';
-    Tests::WriteFile(path, font);
+    Tests::WriteBigEndian(glyphs[0], 10, 2, 0xFFFF);
+    font.SetGlyphs(glyphs);
+    Tests::WriteFile(path, font.File());
 }
 
 // Where a glyph's cell lies in the atlas, in texels.
@@ -777,6 +768,7 @@ TEST_F(FontManager, LoadFailuresNameTheFileAndLeaveTheFontsAsTheyWere)
                                    "DWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\nFF\n81\n81\n81\n81\n81\n81\nFF\nENDCHAR\n"
                                    "ENDFONT\n");
     WriteFontWithBrokenDefaultGlyph("broken.ttf");
+    ASSERT_EQ(0, mkfifo("pipe.ttf", 0644));
     Fonts().LoadFont(DEJAVU_SANS, "Font", 14);
     const unsigned int height = Fonts().GetFontHeight("Font");
     const std::vector<TQuad> before = DrawQuads(CHARACTER_SET);
@@ -793,6 +785,8 @@ TEST_F(FontManager, LoadFailuresNameTheFileAndLeaveTheFontsAsTheyWere)
         {"missing.ttf", 14, "CMediaManager::FindMedia", "File not found in the research directories",
          "OrnaMediaManager"},
         {"text.ttf", 14, load, "FreeType2 error : Could not load font file", "OrnaFontManager"},
+        // Refused without waiting for a writer.
+        {"pipe.ttf", 14, load, "FreeType2 error : Could not load font file", "OrnaFontManager"},
         {"bitmap.bdf", 8, load, "FreeType2 error : Error setting font size", "OrnaFontManager"},
         {DEJAVU_SANS, 251, load, "A glyph of this font size is too wide for the font texture (advance over 250 pixels)",
          "OrnaFontManager"},
