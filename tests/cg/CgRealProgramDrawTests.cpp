@@ -3,6 +3,8 @@
 #include "CgGLTest.h"
 #include "CgRealPrograms.h"
 
+#include <GL/gl.h>
+
 using namespace Orna::Tests;
 
 namespace {
@@ -75,4 +77,28 @@ TEST_F(CgGLTest, RealVertexProgramsDrawTheirColours)
         ExpectPixel(m_Window, 16, 16, c.Expected);
         Unbind();
     }
+}
+
+TEST_F(CgGLTest, BothStagesOfAScreenFilterFromOneFileDrawTogether)
+{
+    GLuint texture = 0;
+    const std::uint8_t texel[4] = {200, 100, 52, 255};
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    std::string file = RealFile("filter_scanlines.cg");
+    CGprogram vertex = LoadFile(file, CG_PROFILE_GLSLV, "main_vertex");
+    CGprogram fragment = LoadFile(file, CG_PROFILE_GLSLF, "main_fragment");
+    SetMatrices(vertex);
+    // The texture coordinate 0.75 lies on the second of two lines: an odd line, darkened to three quarters.
+    SetFloat4(fragment, "IN.texture_size", 2.0f, 2.0f, 0.0f, 0.0f);
+    Bind(vertex, fragment);
+    DrawQuad(CORNER);
+    ExpectPixel(m_Window, 16, 16, {150, 75, 39, 255});
+    SetFloat4(fragment, "IN.texture_size", 1.0f, 1.0f, 0.0f, 0.0f);
+    DrawQuad(CORNER);
+    ExpectPixel(m_Window, 16, 16, {200, 100, 52, 255}, "an even line keeps its colour");
+    Unbind();
+    glDeleteTextures(1, &texture);
 }
