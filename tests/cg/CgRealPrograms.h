@@ -33,6 +33,7 @@ const TRealProgram REAL_PROGRAMS[] = {
     {"filter_sharpen.cg", CG_PROFILE_GLSLF, "main_fragment"},
     {"filter_sobel.pcg", CG_PROFILE_GLSLF, "main"},
     {"sample_appdata.vcg", CG_PROFILE_GLSLV, "main"},
+    {"sample_attenuation.vcg", CG_PROFILE_GLSLV, "main"},
     {"sample_environment.pcg", CG_PROFILE_GLSLF, "main"},
     {"sample_fixed.pcg", CG_PROFILE_GLSLF, "main"},
     {"sample_glstate.vcg", CG_PROFILE_GLSLV, "main"},
