@@ -443,6 +443,18 @@ TEST_F(FontManager, FirstDrawMakesTheSharedBuffersThenEachDrawLocksOnceAndDrawsO
     }
 }
 
+// The quads of the draws, one draw after the other.
+std::vector<TQuad> AllQuads(const std::vector<Tests::TTextDraw>& Draws)
+{
+    std::vector<TQuad> all;
+    for (const Tests::TTextDraw& draw : Draws)
+    {
+        const std::vector<TQuad> quads = Quads(draw);
+        all.insert(all.end(), quads.begin(), quads.end());
+    }
+    return all;
+}
+
 // The same quads, corner for corner.
 bool SameQuads(const std::vector<TQuad>& a, const std::vector<TQuad>& b)
 {
@@ -517,12 +529,7 @@ TEST_F(FontManager, DrawStrings_LockOnceSetTheStateOnceAndDrawEachRunOfOneFontAt
                                                "Enable(0, 1)",
                                                "Enable(1, 0)"};
     EXPECT_EQ(expected, CallsSince(start));
-    std::vector<TQuad> batched;
-    for (const Tests::TTextDraw& draw : m_RenderSystem.TakeTextDraws())
-    {
-        const std::vector<TQuad> quads = Quads(draw);
-        batched.insert(batched.end(), quads.begin(), quads.end());
-    }
+    const std::vector<TQuad> batched = AllQuads(m_RenderSystem.TakeTextDraws());
     EXPECT_TRUE(SameQuads(alone, batched));
 }
 
@@ -546,12 +553,7 @@ TEST_F(FontManager, DrawStrings_ThatOverrunTheRingDrawWhatItHoldsAndGoOnInAFresh
     std::vector<TQuad> expected;
     for (int string = 0; string < 9; ++string)
         expected.insert(expected.end(), alone.begin(), alone.end());
-    std::vector<TQuad> batched;
-    for (const Tests::TTextDraw& draw : m_RenderSystem.TakeTextDraws())
-    {
-        const std::vector<TQuad> quads = Quads(draw);
-        batched.insert(batched.end(), quads.begin(), quads.end());
-    }
+    const std::vector<TQuad> batched = AllQuads(m_RenderSystem.TakeTextDraws());
     EXPECT_TRUE(SameQuads(expected, batched));
 }
 
