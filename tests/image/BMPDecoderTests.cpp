@@ -71,14 +71,7 @@ TEST(BMPDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
         {"RLE4", Bmp(Colours(9, 4, 3), 4, 40, 2), Colours(9, 4, 3).Bgra(), true},
     };
     for (const auto& c : cases)
-    {
-        const TBytes file = c.File.Bytes();
-        EXPECT_EQ(Describe(c.Expected), Decoded(DecodeBMP, file)) << c.Name;
-        if (c.DevILAgrees)
-        {
-            EXPECT_EQ(Describe(c.Expected), Describe(DevILPixels(file, "bmp"))) << c.Name << ", through DevIL";
-        }
-    }
+        ExpectDecodedPixels(DecodeBMP, "bmp", c.File.Bytes(), c.Expected, c.DevILAgrees, c.Name);
 }
 
 TEST(BMPDecoder, RleEscapesMoveAndEndEarlyLeavingTheSkippedPixelsTransparentBlack)

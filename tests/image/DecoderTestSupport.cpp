@@ -1,5 +1,7 @@
 #include "DecoderTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace Orna::Tests {
@@ -40,6 +42,16 @@ TBytes DevILPixels(const TBytes& File, const std::string& Extension)
     catch (const CBadImageFile&)
     {
         return {};
+    }
+}
+
+void ExpectDecodedPixels(TDecoder Decoder, const std::string& Extension, const TBytes& File, const TBytes& Expected,
+                         bool DevILAgrees, const std::string& Name)
+{
+    EXPECT_EQ(Describe(Expected), Decoded(Decoder, File)) << Name;
+    if (DevILAgrees)
+    {
+        EXPECT_EQ(Describe(Expected), Describe(DevILPixels(File, Extension))) << Name << ", through DevIL";
     }
 }
 

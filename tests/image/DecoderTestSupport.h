@@ -18,6 +18,11 @@ std::string Decoded(TDecoder Decoder, const TBytes& File);
 // The refusal's reason, or "decoded" when the decoder takes the file.
 std::string Refusal(TDecoder Decoder, const TBytes& File, const TImageLimits& Limits = ENGINE_IMAGE_LIMITS);
 
+// Expects the decoder to make Expected of the file and, when DevILAgrees, DevIL to make the same of it when it
+// takes it by Extension; Name says which case fails.
+void ExpectDecodedPixels(TDecoder Decoder, const std::string& Extension, const TBytes& File, const TBytes& Expected,
+                         bool DevILAgrees, const std::string& Name);
+
 // DevIL's pixels of the same file, decoded in its child process by the extension given; empty when it refuses.
 TBytes DevILPixels(const TBytes& File, const std::string& Extension);
 

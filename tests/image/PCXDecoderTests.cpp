@@ -47,14 +47,7 @@ TEST(PCXDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
         {"padded lines", Pcx(many, 8, 3, true, 6), many.Bgra(), false},
     };
     for (const auto& c : cases)
-    {
-        const TBytes file = c.File.Bytes();
-        EXPECT_EQ(Describe(c.Expected), Decoded(DecodePCX, file)) << c.Name;
-        if (c.DevILAgrees)
-        {
-            EXPECT_EQ(Describe(c.Expected), Describe(DevILPixels(file, "pcx"))) << c.Name << ", through DevIL";
-        }
-    }
+        ExpectDecodedPixels(DecodePCX, "pcx", c.File.Bytes(), c.Expected, c.DevILAgrees, c.Name);
 }
 
 TEST(PCXDecoder, EightBitPicturesWithoutTheirPaletteAreGreyLevels)

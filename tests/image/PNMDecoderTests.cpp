@@ -62,13 +62,7 @@ TEST(PNMDecoder, EveryKindDecodesToThePicturesPixelsTopRowFirst)
          TBytes{0x30, 0x20, 0x10, 0xFF}, true},
     };
     for (const auto& c : cases)
-    {
-        EXPECT_EQ(Describe(c.Expected), Decoded(DecodePNM, Text(c.File))) << c.Name;
-        if (c.DevILAgrees)
-        {
-            EXPECT_EQ(Describe(c.Expected), Describe(DevILPixels(Text(c.File), "pnm"))) << c.Name << ", through DevIL";
-        }
-    }
+        ExpectDecodedPixels(DecodePNM, "pnm", Text(c.File), c.Expected, c.DevILAgrees, c.Name);
 }
 
 TEST(PNMDecoder, SamplesAreScaledByTheMaximumValueAndAboveItAre255)

@@ -21,11 +21,7 @@ TEST(SGIDecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
                 const TBytes file = CSgiFile(picture, channels, bytes, rle).Bytes();
                 const std::string name = std::to_string(channels) + " channels of " + std::to_string(bytes) + " bytes" +
                                          (rle ? ", RLE" : "");
-                EXPECT_EQ(Describe(expected), Decoded(DecodeSGI, file)) << name;
-                if (bytes == 1 && channels != 2)
-                {
-                    EXPECT_EQ(Describe(expected), Describe(DevILPixels(file, "sgi"))) << name << ", through DevIL";
-                }
+                ExpectDecodedPixels(DecodeSGI, "sgi", file, expected, bytes == 1 && channels != 2, name);
             }
 }
 

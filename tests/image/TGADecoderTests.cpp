@@ -75,14 +75,7 @@ TEST(TGADecoder, EveryLayoutDecodesToThePicturesPixelsTopRowFirst)
         {"RLE grey", Tga(runs, 11, 8), Grey(runs.Bgra(), false), true},
     };
     for (const auto& c : cases)
-    {
-        const TBytes file = c.File.Bytes();
-        EXPECT_EQ(Describe(c.Expected), Decoded(DecodeTGA, file)) << c.Name;
-        if (c.DevILAgrees)
-        {
-            EXPECT_EQ(Describe(c.Expected), Describe(DevILPixels(file, "tga"))) << c.Name << ", through DevIL";
-        }
-    }
+        ExpectDecodedPixels(DecodeTGA, "tga", c.File.Bytes(), c.Expected, c.DevILAgrees, c.Name);
 }
 
 TEST(TGADecoder, CutFilesKeepWhatTheyHold)
